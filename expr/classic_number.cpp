@@ -1,0 +1,10 @@
+#include "classic_number.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <locale.h>
+
+double classic_strtod(const char *text) {
+    static const locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return strtod_l(text, nullptr, classic);
+}

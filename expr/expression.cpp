@@ -1,0 +1,23 @@
+#include "expression.h"
+
+#include "scanner.h"
+
+#include <cstring>
+
+node_sequence parse_nodes;
+node_sequence derivative_nodes;
+
+bool is_leaf_kind(char kind) { return kind == 'r' || kind == 'V'; }
+
+bool is_unary_kind(char kind) { return kind != 0 && std::strchr("2ACELNRSThi", kind) != nullptr; }
+
+expression::expression(const std::string &formula_text) : text(formula_text) { parse_text(); }
+
+void expression::parse_text() {
+    parse_nodes.clear();
+    scan_text(text + ";");
+    outcome = static_cast<parse_outcome>(parse());
+    nodes = parse_nodes;
+}
+
+void expression::refresh_text() { text = infix_text(nodes, static_cast<int>(nodes.size()) - 1); }

@@ -1,0 +1,57 @@
+// Formula trees: a formula's text plus a flat, post-order node sequence.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One node of a tree. Children are positions in the same sequence, lower than the node's own.
+struct Node {
+    char kind = 0; // 'r', 'V', '+', '-', '*', '/', 'P', 'N', 'S', 'C', 'i', 'h', 'T', 'A', 'E',
+                   // 'L', 'R', '2'
+    char name[20] = {};      // variable name (kind 'V'), NUL-terminated, at most 19 characters
+    std::int32_t index = 0;  // own position in the sequence
+    std::int32_t left = -1;  // first or only child, -1 for none
+    std::int32_t right = -1; // second child, -1 for none
+    double value = 0.0;      // constant of a kind 'r' node
+};
+
+using node_sequence = std::vector<Node>;
+
+// Arity by kind: 'r' and 'V' are leaves, the function kinds and 'N' take one child, the rest two.
+bool is_leaf_kind(char kind);
+bool is_unary_kind(char kind);
+
+// How the last parse of an expression's text ended.
+enum class parse_outcome { accepted = 0, syntax_error = 1, stack_overflow = 2 };
+
+class expression {
+  public:
+    std::string text;
+    node_sequence nodes;
+    // Kept for callers that must refuse a formula the parser rejected; nodes then hold a partial
+    // tree.
+    parse_outcome outcome = parse_outcome::accepted;
+
+    expression() = default;
+    explicit expression(const std::string &formula_text);
+
+    void parse_text();
+    expression derivative(char var) const;
+    void simplify();
+    void refresh_text();
+};
+
+// The parser's work area: cleared at the start of each parse, appended to by the grammar's actions.
+extern node_sequence parse_nodes;
+// The differentiation's work area: cleared by derivative(), appended to by the two functions below.
+extern node_sequence derivative_nodes;
+
+// Runs the grammar over the scanner's current input: 0 accepted, 1 syntax error, 2 stack overflow.
+int parse();
+
+int derive_node(const node_sequence &nodes, int position, char var);
+int copy_subtree(const node_sequence &nodes, int position);
+
+// Fully parenthesised one-line text of the subtree at position; empty for position -1.
+std::string infix_text(const node_sequence &nodes, int position);

@@ -1,0 +1,97 @@
+#include "latex.h"
+
+#include <fstream>
+#include <locale>
+
+namespace {
+
+std::ofstream latex_stream;
+
+const char *const preamble =
+    " \\documentclass[a4paper,11pt]{article} \\usepackage[french]{babel} "
+    "\\usepackage[T1]{fontenc} \\usepackage[latin1]{inputenc} \\usepackage{theorem} "
+    "\\usepackage{amsfonts} \\usepackage[pdftex]{graphicx} \\usepackage{pst-all} "
+    "\\begin{document} \\psset{levelsep=20pt,nodesep=2pt,linecolor=green}";
+
+// The label of a node's \Tr, for the kinds that draw a fixed symbol; null for the others.
+const char *fixed_label(char kind) {
+    switch (kind) {
+    case 'P':
+        return " $(.)^{(.)}$ ";
+    case 'C':
+        return " $\\cos$ ";
+    case 'S':
+        return " $\\sin$ ";
+    case 'h':
+        return " $\\cosh$ ";
+    case 'i':
+        return " $\\sinh$ ";
+    case 'T':
+        return " $\\tan$ ";
+    case 'A':
+        return " $\\arctan$ ";
+    case 'E':
+        return " $\\exp$ ";
+    case 'L':
+        return " $\\ln$  ";
+    case 'R':
+        return " $\\sqrt{(.})$ ";
+    case '2':
+        return " $(.)^2$   ";
+    case 'N':
+        return " $(-)$   ";
+    default:
+        return nullptr;
+    }
+}
+
+void write_opening(const Node &n) {
+    latex_stream << " \\pstree{\\Tr{";
+    if (n.kind == 'V') {
+        latex_stream << ' ' << n.name;
+    } else if (n.kind == 'r') {
+        latex_stream << ' ' << n.value;
+    } else if (const char *label = fixed_label(n.kind)) {
+        latex_stream << label;
+    } else {
+        latex_stream << ' ' << n.kind << ' ';
+    }
+    latex_stream << "}} { \n";
+}
+
+void write_row(const Node &n, int position) {
+    latex_stream << position << '&' << n.kind << '&' << n.left << '&' << n.right << '&';
+    if (n.kind == 'V')
+        latex_stream << n.name;
+    latex_stream << '&';
+    if (n.kind == 'r')
+        latex_stream << n.value;
+    latex_stream << "\\\\ \\hline\n";
+}
+
+} // namespace
+
+void write_pstree_node(const node_sequence &nodes, int position) {
+    if (position == -1)
+        return;
+    const Node &n = nodes[position];
+    write_opening(n);
+    write_pstree_node(nodes, n.left);
+    write_pstree_node(nodes, n.right);
+    latex_stream << "}\n";
+}
+
+void write_latex(const expression &e, const char *file_name) {
+    latex_stream.clear();
+    latex_stream.open(file_name, std::ios::out | std::ios::trunc);
+    latex_stream.imbue(std::locale::classic());
+    latex_stream << preamble << '\n';
+    latex_stream << e.text << '\n';
+    write_pstree_node(e.nodes, static_cast<int>(e.nodes.size()) - 1);
+    latex_stream << " \\begin{tabular}{|l|l|l|l|l|l|}\n";
+    latex_stream << " \\hline\n";
+    for (std::size_t i = 0; i < e.nodes.size(); ++i)
+        write_row(e.nodes[i], static_cast<int>(i));
+    latex_stream << " \\end{tabular} \\end{document}\n";
+    latex_stream.close();
+}

@@ -1,0 +1,22 @@
+// The formula scanner: one per program, not reentrant.
+#pragma once
+
+#include "expression.h"
+
+#include <string>
+
+// Token codes handed to the parser; single characters stand for themselves.
+enum token_code : int {
+    token_end = 0,
+    token_function = 258,
+    token_variable = 259,
+    token_number = 260,
+};
+
+// The semantic value of the last token: only the member that belongs to the token is written.
+extern Node token_value;
+
+// Installs a private copy of text as the input, dropping whatever was left of the previous one.
+void scan_text(const std::string &text);
+// The next token code, 0 at and after the end of the input.
+int next_token();

@@ -1,0 +1,8 @@
+#!/bin/sh
+# Installs what is missing, builds the program and opens its window.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build
+echo "Built. The window is not part of this release yet: the expression language is."

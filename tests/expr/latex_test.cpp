@@ -1,0 +1,96 @@
+#include "latex.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string preamble_line =
+    " \\documentclass[a4paper,11pt]{article} \\usepackage[french]{babel} "
+    "\\usepackage[T1]{fontenc} \\usepackage[latin1]{inputenc} \\usepackage{theorem} "
+    "\\usepackage{amsfonts} \\usepackage[pdftex]{graphicx} \\usepackage{pst-all} "
+    "\\begin{document} \\psset{levelsep=20pt,nodesep=2pt,linecolor=green}\n";
+
+class Latex : public testing::Test {
+  protected:
+    std::filesystem::path file =
+        std::filesystem::path(TEST_WORK_DIR) / ("latex_" + std::to_string(::getpid()) + ".tex");
+
+    void TearDown() override { std::filesystem::remove(file); }
+
+    std::string written(const expression &e) {
+        write_latex(e, file.c_str());
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream content;
+        content << in.rdbuf();
+        return content.str();
+    }
+};
+
+TEST_F(Latex, WholeFileOfASum) {
+    EXPECT_EQ(written(expression("x+y")), preamble_line + "x+y\n"
+                                                          " \\pstree{\\Tr{ + }} { \n"
+                                                          " \\pstree{\\Tr{ x}} { \n"
+                                                          "}\n"
+                                                          " \\pstree{\\Tr{ y}} { \n"
+                                                          "}\n"
+                                                          "}\n"
+                                                          " \\begin{tabular}{|l|l|l|l|l|l|}\n"
+                                                          " \\hline\n"
+                                                          "0&V&-1&-1&x&\\\\ \\hline\n"
+                                                          "1&V&-1&-1&y&\\\\ \\hline\n"
+                                                          "2&+&0&1&&\\\\ \\hline\n"
+                                                          " \\end{tabular} \\end{document}\n");
+}
+
+TEST_F(Latex, EmptyTreeHasNoDrawingAndNoRows) {
+    testing::internal::CaptureStdout();
+    const expression empty("");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(written(empty), preamble_line + "\n"
+                                              " \\begin{tabular}{|l|l|l|l|l|l|}\n"
+                                              " \\hline\n"
+                                              " \\end{tabular} \\end{document}\n");
+}
+
+TEST_F(Latex, FixedLabelsConstantsAndOneChildNodes) {
+    const std::string content = written(expression("cos(0,5)+sqr(ln(2))"));
+    EXPECT_NE(content.find(" \\pstree{\\Tr{ $\\cos$ }} { \n \\pstree{\\Tr{ 0.5}} { \n}\n}\n"),
+              std::string::npos);
+    EXPECT_NE(content.find(" \\pstree{\\Tr{ $(.)^2$   }} { \n \\pstree{\\Tr{ $\\ln$  }} { \n"),
+              std::string::npos);
+    EXPECT_NE(content.find("1&C&0&-1&&\\\\ \\hline\n"), std::string::npos);
+    EXPECT_NE(content.find("2&r&-1&-1&&2\\\\ \\hline\n"), std::string::npos);
+}
+
+TEST_F(Latex, DeadNodesAreListedButNotDrawn) {
+    expression d = expression("x+y").derivative('x');
+    d.nodes[2].right = 0; // node 1 no longer hangs from the root
+    const std::string content = written(d);
+    EXPECT_NE(content.find("1&r&-1&-1&&0\\\\ \\hline\n"), std::string::npos);
+    EXPECT_EQ(content.find("\\Tr{ 0}"), std::string::npos);
+}
+
+TEST_F(Latex, SecondWriteReplacesTheFile) {
+    written(expression("x*y*sin(x)*cos(y)"));
+    EXPECT_EQ(written(expression("x")), preamble_line + "x\n"
+                                                        " \\pstree{\\Tr{ x}} { \n"
+                                                        "}\n"
+                                                        " \\begin{tabular}{|l|l|l|l|l|l|}\n"
+                                                        " \\hline\n"
+                                                        "0&V&-1&-1&x&\\\\ \\hline\n"
+                                                        " \\end{tabular} \\end{document}\n");
+}
+
+TEST_F(Latex, UnwritableFileIsSkippedAndTheNextWriteWorks) {
+    const expression e("x");
+    write_latex(e, (file.parent_path() / "missing" / "f1.tex").c_str());
+    EXPECT_FALSE(std::filesystem::exists(file.parent_path() / "missing"));
+    EXPECT_EQ(written(e).substr(0, preamble_line.size()), preamble_line);
+}
+
+} // namespace
