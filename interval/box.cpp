@@ -1,0 +1,133 @@
+#include "box.h"
+
+#include <algorithm>
+
+namespace {
+
+// A fresh box of dim components, component i set to make(i); never flagged empty.
+template <typename Make> box componentwise(int dim, Make make) {
+    box result(dim, true);
+    for (int i = 1; i <= dim; ++i) {
+        result[i] = make(i);
+    }
+    return result;
+}
+
+} // namespace
+
+box::box() : comps(1) {}
+
+box::box(int n, bool wide) : comps(static_cast<std::size_t>(n)), empty(false), dim(n) {
+    for (interval &c : comps) {
+        c.non_degenerate = wide;
+    }
+}
+
+box::box(const box &other) : comps(other.comps.size()), empty(other.empty), dim(other.dim) {
+    std::copy(other.comps.begin(), other.comps.end(), comps.begin());
+}
+
+box &box::operator=(const box &other) {
+    if (this == &other) {
+        return *this;
+    }
+    comps.resize(other.comps.size());
+    std::copy(other.comps.begin(), other.comps.end(), comps.begin());
+    empty = other.empty;
+    dim = other.dim;
+    return *this;
+}
+
+int widest_component(const box &b) {
+    int best = 1;
+    double best_width = b[1].width();
+    for (int i = 2; i <= b.dim; ++i) {
+        if (b[i].width() > best_width) {
+            best = i;
+            best_width = b[i].width();
+        }
+    }
+    return best;
+}
+
+double width(const box &b) { return b[widest_component(b)].width(); }
+
+void bisect(const box &b, box &lower_half, box &upper_half) {
+    const int k = widest_component(b);
+    const double m = b[k].midpoint();
+    lower_half = b;
+    upper_half = b;
+    lower_half[k].set_upper(m);
+    upper_half[k].set_lower(m);
+}
+
+box midpoint(const box &b) {
+    return componentwise(b.dim, [&](int i) { return interval(b[i].midpoint()); });
+}
+
+box operator+(const box &a, const box &b) {
+    return componentwise(a.dim, [&](int i) { return a[i] + b[i]; });
+}
+
+box operator-(const box &a) {
+    return componentwise(a.dim, [&](int i) { return -a[i]; });
+}
+
+box operator-(const box &a, const box &b) {
+    return componentwise(a.dim, [&](int i) { return a[i] + (-b[i]); });
+}
+
+box intersect(const box &a, const box &b) {
+    box meet(a.dim, true);
+    if (a.empty || b.empty) {
+        meet.empty = true;
+        return meet;
+    }
+    for (int i = 1; i <= a.dim; ++i) {
+        meet[i] = intersect(a[i], b[i]);
+        if (meet[i].empty) {
+            meet.empty = true;
+            return meet;
+        }
+    }
+    return meet;
+}
+
+box hull(const box &a, const box &b) {
+    if (a.empty) {
+        return b;
+    }
+    if (b.empty) {
+        return a;
+    }
+    box joined(a.dim, true);
+    for (int i = 1; i <= a.dim; ++i) {
+        joined[i] = hull(a[i], b[i]);
+        joined.empty = joined.empty || joined[i].empty;
+    }
+    return joined;
+}
+
+bool disjoint(const box &a, const box &b) {
+    for (int i = 1; i <= a.dim; ++i) {
+        if (disjoint(a[i], b[i])) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool subset(const box &a, const box &b) {
+    if (a.empty) {
+        return true;
+    }
+    if (b.empty) {
+        return false;
+    }
+    for (int i = 1; i <= a.dim; ++i) {
+        if (!subset(a[i], b[i])) {
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,50 @@
+// Axis-aligned boxes: products of intervals numbered from 1, with an empty flag of their own.
+#pragma once
+
+#include "interval.h"
+
+#include <vector>
+
+// Copies move every component field by field, as interval assignment does: a copied box keeps
+// non-degenerate components whose bounds have met, as bisect can leave them.
+class box {
+  public:
+    std::vector<interval> comps;
+    bool empty = true;
+    int dim = 1;
+
+    // One point-0 component, flagged empty.
+    box();
+    // n default components with non_degenerate set to wide; not flagged empty.
+    box(int n, bool wide);
+    box(const box &other);
+    box &operator=(const box &other);
+    box(box &&other) = default;
+    box &operator=(box &&other) = default;
+
+    // 1-based and unchecked.
+    interval &operator[](int i) { return comps[i - 1]; }
+    const interval &operator[](int i) const { return comps[i - 1]; }
+};
+
+// The lowest index among the widest components.
+int widest_component(const box &b);
+double width(const box &b);
+// Cuts b at the midpoint of its widest component; both halves keep b's empty flag.
+void bisect(const box &b, box &lower_half, box &upper_half);
+// The point box at the component midpoints, never flagged empty.
+box midpoint(const box &b);
+
+// Component-wise; the results are never flagged empty, whatever the operands' flags.
+box operator+(const box &a, const box &b);
+box operator-(const box &a);
+box operator-(const box &a, const box &b);
+
+// Stops at the first empty component; the later components stay placeholders.
+box intersect(const box &a, const box &b);
+// An empty box gives a copy of the other one.
+box hull(const box &a, const box &b);
+// Reads the components only, not the boxes' empty flags.
+bool disjoint(const box &a, const box &b);
+// An empty a is inside anything; nothing non-empty is inside an empty b.
+bool subset(const box &a, const box &b);
