@@ -1,0 +1,52 @@
+#include "repere.h"
+
+#include "fp_fault.h"
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// Far-off corners are clamped well outside any surface, where they draw nothing wrong; NaN
+// corners fall to the low end. The margin keeps the canvas's own arithmetic away from overflow.
+int to_pixel(long double v) {
+    constexpr long double limit = INT_MAX / 2;
+    if (!(v > -limit))
+        return -static_cast<int>(limit);
+    if (v > limit)
+        return static_cast<int>(limit);
+    return static_cast<int>(std::trunc(v));
+}
+
+} // namespace
+
+void clear_frame(repere &frame) {
+    if (frame.paint_box == nullptr)
+        return;
+    canvas &c = *frame.paint_box;
+    c.set_brush_color(clWhite);
+    c.set_pen_color(clWhite);
+    c.rectangle(0, 0, c.client_width(), c.client_height());
+}
+
+void draw_box(const repere &frame, const box &b, tcolor brush, tcolor pen, tbrush_style style) {
+    if (frame.paint_box == nullptr || b.empty)
+        return;
+    canvas &c = *frame.paint_box;
+    c.set_brush_style(style);
+    c.set_brush_color(brush);
+    c.set_pen_color(pen);
+    // The mapping is computed in float, coefficient after coefficient, as the pixels depend on it.
+    fp_fault_scope scope;
+    const float ax = static_cast<float>(c.client_width() / frame.x_range.width());
+    const float bx = -ax * static_cast<float>(frame.x_range.lower());
+    const float ay = static_cast<float>(c.client_height() / -frame.y_range.width());
+    const float by = -ay * static_cast<float>(frame.y_range.upper());
+    check_fp_faults();
+    const long double lax = ax, lbx = bx, lay = ay, lby = by;
+    const int x1 = to_pixel(lax * b[1].lower() + lbx);
+    const int y1 = to_pixel(lay * b[2].lower() + lby);
+    const int x2 = to_pixel(lax * b[1].upper() + lbx + 1);
+    const int y2 = to_pixel(lay * b[2].upper() + lby - 1);
+    c.rectangle(x1, y1, x2, y2);
+}

@@ -1,0 +1,18 @@
+// A plot frame: a rectangle of the world plane shown by one paint box.
+#pragma once
+
+#include "box.h"
+#include "canvas.h"
+#include "interval.h"
+
+struct repere {
+    interval y_range;            // bottom edge (lower bound) to top edge (upper bound)
+    interval x_range;            // left edge (lower bound) to right edge (upper bound)
+    canvas *paint_box = nullptr; // not owned; null until a run binds it
+};
+
+// Paints the whole paint box white; does nothing before a paint box is bound.
+void clear_frame(repere &frame);
+// Draws box b of the world, filled with brush and outlined with pen; an empty box draws nothing.
+// A range of zero width is an arithmetic fault (division by zero).
+void draw_box(const repere &frame, const box &b, tcolor brush, tcolor pen, tbrush_style style);

@@ -1,0 +1,13 @@
+// The globals through which a run hands its formulas and drawing surfaces to the paving and the
+// mouse probe.
+#pragma once
+
+#include "expression.h"
+#include "repere.h"
+
+#include <vector>
+
+// F1, F2, dF1/dx, dF1/dy, dF2/dx, dF2/dy of the last run, or nothing.
+extern std::vector<expression> formula_table;
+extern repere domain_frame;
+extern repere image_frame;

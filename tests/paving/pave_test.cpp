@@ -1,0 +1,125 @@
+#include "formulas.h"
+#include "raster_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+namespace {
+
+std::string text(const box &b) {
+    std::ostringstream out;
+    out << "[" << b[1].lower() << "," << b[1].upper() << "]x[" << b[2].lower() << ","
+        << b[2].upper() << "]";
+    return out.str();
+}
+
+class Pave : public testing::Test {
+  protected:
+    raster_canvas surface{100, 100};
+    std::vector<std::string> examined;
+    std::vector<std::string> drawn;
+    pave_options options;
+
+    void SetUp() override {
+        domain_frame.paint_box = &surface;
+        domain_frame.x_range = interval(0, 1);
+        domain_frame.y_range = interval(0, 1);
+        options.on_drawn = [this](const box &b, int degree) {
+            drawn.push_back(text(b) + " " + std::to_string(degree));
+        };
+    }
+    void TearDown() override { domain_frame = repere(); }
+
+    // Every examined box gets the degree the function gives; the visits are recorded.
+    void use_degree(std::function<int(const box &)> degree) {
+        options.degree = [this, degree](const box &, const box &a) {
+            examined.push_back(text(a));
+            return degree(a);
+        };
+    }
+};
+
+TEST_F(Pave, BreadthFirstLowerHalfFirst) {
+    use_degree([](const box &) { return 0; });
+    options.epsilon = 0.3;
+    pave(make_box(0, 1, 0, 1), options);
+    const std::vector<std::string> expected_examined = {
+        "[0,1]x[0,1]",        "[0,0.5]x[0,1]",      "[0.5,1]x[0,1]",      "[0,0.5]x[0,0.5]",
+        "[0,0.5]x[0.5,1]",    "[0.5,1]x[0,0.5]",    "[0.5,1]x[0.5,1]",    "[0,0.25]x[0,0.5]",
+        "[0.25,0.5]x[0,0.5]", "[0,0.25]x[0.5,1]",   "[0.25,0.5]x[0.5,1]", "[0.5,0.75]x[0,0.5]",
+        "[0.75,1]x[0,0.5]",   "[0.5,0.75]x[0.5,1]", "[0.75,1]x[0.5,1]",
+    };
+    EXPECT_EQ(examined, expected_examined);
+    ASSERT_EQ(drawn.size(), 16u) << "the boxes no wider than 0.3 are undecided";
+    EXPECT_EQ(drawn.front(), "[0,0.25]x[0,0.25] 0");
+    EXPECT_EQ(drawn[1], "[0,0.25]x[0.25,0.5] 0");
+    EXPECT_EQ(drawn.back(), "[0.75,1]x[0.75,1] 0");
+}
+
+TEST_F(Pave, DegreesPickColoursAndFiveOrMoreIsDropped) {
+    // The four quarters get degrees 1, 2, 3 and 5 by their lower-left corner.
+    use_degree([](const box &a) {
+        if (width(a) > 0.5)
+            return 0;
+        const bool right = a[1].lower() >= 0.5;
+        const bool top = a[2].lower() >= 0.5;
+        return right ? (top ? 5 : 3) : (top ? 2 : 1);
+    });
+    pave(make_box(0, 1, 0, 1), options);
+    const std::vector<std::string> expected = {"[0,0.5]x[0,0.5] 1", "[0,0.5]x[0.5,1] 2",
+                                               "[0.5,1]x[0,0.5] 3"};
+    EXPECT_EQ(drawn, expected);
+    EXPECT_EQ(surface.pixel(20, 80), clRed);
+    EXPECT_EQ(surface.pixel(20, 20), clFuchsia);
+    EXPECT_EQ(surface.pixel(80, 80), clBlack);
+    EXPECT_EQ(surface.pixel(80, 20), clWhite) << "a degree of 5 leaves the background";
+}
+
+TEST_F(Pave, SmallDomainIsOneYellowBoxWithoutExamination) {
+    use_degree([](const box &) { return 1; });
+    pave(make_box(0, 0.001, 0, 0.0005), options);
+    EXPECT_TRUE(examined.empty());
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0], "[0,0.001]x[0,0.0005] 0");
+}
+
+TEST_F(Pave, WidthJustAboveEpsilonIsExamined) {
+    use_degree([](const box &) { return 4; });
+    pave(make_box(0, 0.0010000001, 0, 0.001), options);
+    EXPECT_EQ(examined.size(), 1u);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].back(), '4');
+}
+
+TEST_F(Pave, StopBetweenBoxesKeepsWhatWasDrawn) {
+    std::atomic<bool> stop = false;
+    options.stop = &stop;
+    use_degree([&stop](const box &a) {
+        if (a[1].width() < 1)
+            stop = true;
+        return a[1].width() < 1 ? 1 : 0;
+    });
+    pave(make_box(0, 1, 0, 1), options);
+    EXPECT_EQ(drawn, std::vector<std::string>{"[0,0.5]x[0,1] 1"});
+}
+
+TEST_F(Pave, ProgressCountsDrawnAndWaitingBoxes) {
+    use_degree([](const box &a) { return a[1].width() < 1 ? 2 : 0; });
+    std::vector<pave_progress> reports;
+    options.on_progress = [&reports](const pave_progress &p) { reports.push_back(p); };
+    pave(make_box(0, 1, 0, 1), options);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(reports[0].waiting, 2);
+    EXPECT_EQ(reports[2].waiting, 0);
+    EXPECT_EQ(reports[2].drawn[2], 2);
+}
+
+TEST_F(Pave, RealDegreesOfTheIdentity) {
+    set_formulas("x", "y");
+    pave(make_box(0, 1, 0, 1), options);
+    EXPECT_EQ(drawn, std::vector<std::string>{"[0,1]x[0,1] 1"});
+}
+
+} // namespace

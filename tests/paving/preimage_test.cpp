@@ -1,0 +1,93 @@
+#include "formulas.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct count_case {
+    const char *name;
+    const char *f1;
+    const char *f2;
+    box X;
+    box Y;
+    double eps;
+    int degree;
+};
+
+TEST(Preimage, CountPreimages) {
+    const count_case rows[] = {
+        {"target missed: no cluster", "x", "y", make_box(0, 1, 0, 1), make_box(5, 6, 5, 6), 0.1, 0},
+        {"eps wider than the domain: X is the one cluster", "x", "y", make_box(0, 1, 0, 1),
+         make_box(0.2, 0.3, 0.2, 0.3), 1, 1},
+        {"two preimages of a fold", "x^2", "y", make_box(-1, 1, 0, 1),
+         make_box(0.25, 0.26, 0.5, 0.51), 0.01, 2},
+        {"singular Jacobian on x = 0", "x^2", "y", make_box(-1, 1, 0, 1),
+         make_box(0, 0.01, 0.5, 0.51), 0.01, 0},
+        {"determinant [0, 2] touches 0", "x^2", "y", make_box(0, 1, 0, 1), make_box(0, 1, 0, 1), 1,
+         0},
+        // The image is defined (exp reads the empty root as 0), dF1/dy is not.
+        {"undefined Jacobian entry", "x+exp(sqrt(y-5))", "y", make_box(0, 1, 0, 1),
+         make_box(1, 2, 0, 1), 1, 0},
+    };
+    for (const count_case &r : rows) {
+        SCOPED_TRACE(r.name);
+        set_formulas(r.f1, r.f2);
+        EXPECT_EQ(count_preimages(r.X, r.Y, r.eps), r.degree);
+    }
+}
+
+TEST(Preimage, RegularityNeedsZeroOutsideTheDeterminant) {
+    box jac(4, true);
+    jac[1] = interval(0, 2);
+    jac[2] = interval(0.0);
+    jac[3] = interval(0.0);
+    jac[4] = interval(1.0);
+    EXPECT_FALSE(is_regular(jac));
+    jac[1] = interval(0.5, 2);
+    EXPECT_TRUE(is_regular(jac));
+}
+
+TEST(Preimage, CramerSolveOfAKnownSystem) {
+    box jac(4, true);
+    jac[1] = interval(2.0);
+    jac[2] = interval(1.0);
+    jac[3] = interval(0.0);
+    jac[4] = interval(4.0);
+    box r(2, true);
+    r[1] = interval(5.0);
+    r[2] = interval(8.0);
+    const box s = cramer_solve(jac, r);
+    EXPECT_DOUBLE_EQ(s[1].lower(), 1.5);
+    EXPECT_DOUBLE_EQ(s[2].lower(), 2.0);
+}
+
+TEST(Preimage, NewtonImageEqualToTheClusterPasses) {
+    // For the identity and Y = X, the Newton image of X is X itself.
+    set_formulas("x", "y");
+    const box X = make_box(0, 1, 0, 1);
+    EXPECT_EQ(count_preimages(X, X, 1), 1);
+}
+
+TEST(Preimage, ClustersThatStillMeetProveNothing) {
+    // Both clusters hold the one preimage of Y under the identity and both pass the Newton
+    // test: counting them would report two preimages where there is one.
+    set_formulas("x", "y");
+    const box Y = make_box(0.4, 0.6, 0.4, 0.6);
+    tab_disjoint clusters;
+    clusters.push_back(make_box(0, 1, 0, 1));
+    clusters.push_back(make_box(0.3, 0.7, 0.3, 2));
+    EXPECT_EQ(proven_count(clusters, Y), 0);
+    clusters.pop_back();
+    EXPECT_EQ(proven_count(clusters, Y), 1);
+}
+
+TEST(Preimage, TouchingImageKeepsACandidate) {
+    set_formulas("x", "y");
+    const tab_disjoint clusters =
+        candidate_clusters(make_box(0, 1, 0, 1), make_box(1, 2, 1, 2), 0.5);
+    ASSERT_EQ(clusters.size(), 1u);
+    EXPECT_EQ(clusters[0][1].lower(), 0.5);
+    EXPECT_EQ(clusters[0][2].lower(), 0.5);
+}
+
+} // namespace

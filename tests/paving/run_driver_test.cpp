@@ -1,0 +1,165 @@
+#include "fp_fault.h"
+#include "run_state.h"
+#include "sivia.h"
+#include "test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char *const latex_files[] = {"f1.tex",      "f2.tex",      "df1-dx1.tex",
+                                   "df1-dx2.tex", "df2-dx1.tex", "df2-dx2.tex"};
+
+// Each test runs in a directory of its own, where the run writes its LaTeX files.
+class RunDriver : public testing::Test {
+  protected:
+    fs::path previous = fs::current_path();
+    fs::path work =
+        fs::temp_directory_path() / ("vantrelo_run_" + std::to_string(::getpid()) + "_" +
+                                     testing::UnitTest::GetInstance()->current_test_info()->name());
+    test_window window;
+
+    void SetUp() override {
+        fs::create_directories(work);
+        fs::current_path(work);
+        formula_table.clear();
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(work);
+        domain_frame = repere();
+        image_frame = repere();
+    }
+
+    int latex_files_present() const {
+        int count = 0;
+        for (const char *name : latex_files)
+            count += fs::exists(name) ? 1 : 0;
+        return count;
+    }
+
+    std::string refusal(const std::string &f1, const std::string &f2 = "y") {
+        window.edits[1] = f1;
+        window.edits[2] = f2;
+        testing::internal::CaptureStdout();
+        try {
+            prepare_run(window);
+        } catch (const run_error &error) {
+            testing::internal::GetCapturedStdout();
+            return error.what();
+        }
+        testing::internal::GetCapturedStdout();
+        return "";
+    }
+};
+
+TEST_F(RunDriver, StartUpValues) {
+    const box domain = prepare_run(window);
+    EXPECT_EQ(domain[1].lower(), -1);
+    EXPECT_EQ(domain[1].upper(), 1);
+    EXPECT_EQ(domain[2].lower(), -0.1);
+    EXPECT_EQ(domain[2].upper(), 0.1);
+    EXPECT_EQ(window.labels[4], "-6");
+    EXPECT_EQ(window.labels[5], "6");
+    EXPECT_EQ(window.labels[6], "-4");
+    EXPECT_EQ(window.labels[7], "4");
+    EXPECT_TRUE(window.run_done);
+    EXPECT_EQ(latex_files_present(), 6);
+    ASSERT_EQ(formula_table.size(), 6u);
+    EXPECT_EQ(formula_table[0].text, "x^2");
+    EXPECT_EQ(formula_table[1].text, "y^2");
+    EXPECT_EQ(formula_table[2].text, "(2.000000)*((x)^((2.000000)-(1.000000)))");
+    EXPECT_EQ(formula_table[3].text, "0.000000");
+}
+
+TEST_F(RunDriver, SecondRunReplacesTheTable) {
+    prepare_run(window);
+    window.edits[1] = "x";
+    prepare_run(window);
+    ASSERT_EQ(formula_table.size(), 6u);
+    EXPECT_EQ(formula_table[0].text, "x");
+}
+
+TEST_F(RunDriver, BoundsAreOrderedButFieldsKeepTheTypedOrder) {
+    window.edits[3] = "1";
+    window.edits[4] = "-1";
+    window.edits[6] = "";
+    const box domain = prepare_run(window);
+    EXPECT_EQ(window.x_min, 1);
+    EXPECT_EQ(window.x_max, -1);
+    EXPECT_EQ(domain[1].lower(), -1);
+    EXPECT_EQ(domain[1].upper(), 1);
+    EXPECT_EQ(domain[2].lower(), -0.1) << "an empty field reads as 0";
+    EXPECT_EQ(domain[2].upper(), 0);
+}
+
+TEST_F(RunDriver, BoundTextsReadAsNumbersInTheClassicLocale) {
+    window.edits[3] = "  -2.5e0xyz";
+    window.edits[4] = "abc";
+    prepare_run(window);
+    EXPECT_EQ(window.x_min, -2.5);
+    EXPECT_EQ(window.x_max, 0);
+}
+
+TEST_F(RunDriver, ZeroWidthDomainStopsAtTheFirstDrawing) {
+    window.edits[5] = "0";
+    window.edits[6] = "0";
+    EXPECT_THROW(prepare_run(window), arithmetic_fault);
+    EXPECT_FALSE(window.run_done);
+    EXPECT_TRUE(formula_table.empty());
+    EXPECT_EQ(latex_files_present(), 0);
+}
+
+TEST_F(RunDriver, RefusedFormulasNameTheFormulaAndTheFault) {
+    struct row {
+        const char *f1;
+        const char *f2;
+        const char *message;
+    };
+    const row rows[] = {
+        {"x+", "y", "F1 \"x+\": syntax error"},
+        {"x+z", "y", "F1 \"x+z\": unknown variable \"z\" (the variables are x and y)"},
+        {"x", "xa*y", "F2 \"xa*y\": unknown variable \"xa\" (the variables are x and y)"},
+        {"x^y", "y", "F1 \"x^y\": exponent \"y\" is not an integer constant"},
+        {"x^2,9", "y", "F1 \"x^2,9\": exponent \"2.900000\" is not an integer constant"},
+        {"x^(1/2)", "y",
+         "F1 \"x^(1/2)\": exponent \"(1.000000)/(2.000000)\" is not an integer constant"},
+        {"x^sqrt(4)", "y",
+         "F1 \"x^sqrt(4)\": exponent \"sqrt(4.000000)\" is not an integer "
+         "constant"},
+        {"x^(-1)+x^(2*3)", "y", ""},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.f1);
+        const std::string message = refusal(r.f1, r.f2);
+        EXPECT_EQ(message, r.message);
+        EXPECT_EQ(latex_files_present(), message.empty() ? 6 : 0);
+        EXPECT_EQ(formula_table.size(), message.empty() ? 6u : 0u);
+        for (const char *name : latex_files)
+            fs::remove(name);
+    }
+}
+
+TEST_F(RunDriver, StackOverflowIsRefused) {
+    const std::string deep = std::string(197, '(') + "y" + std::string(197, ')');
+    EXPECT_EQ(refusal("x", deep), "F2 \"" + deep + "\": parser stack overflow");
+}
+
+TEST_F(RunDriver, RunPavesTheDomainFrame) {
+    window.edits[1] = "x";
+    window.edits[2] = "y";
+    int drawn = 0;
+    pave_options options;
+    options.on_drawn = [&drawn](const box &, int degree) { drawn += degree == 1 ? 1 : 100; };
+    run_sivia(window, options);
+    EXPECT_EQ(drawn, 1) << "the identity is one red box";
+    EXPECT_EQ(window.domain.pixel(250, 180), clRed);
+    EXPECT_EQ(window.image.pixel(10, 10), clWhite);
+}
+
+} // namespace
