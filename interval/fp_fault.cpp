@@ -1,0 +1,39 @@
+#include "fp_fault.h"
+
+#include <cfenv>
+
+namespace {
+
+constexpr int watched_flags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
+
+const char *fault_name(fault_kind kind) {
+    switch (kind) {
+    case fault_kind::division_by_zero:
+        return "division by zero";
+    case fault_kind::overflow:
+        return "overflow";
+    case fault_kind::invalid_operation:
+        return "invalid operation";
+    }
+    return "arithmetic fault";
+}
+
+} // namespace
+
+arithmetic_fault::arithmetic_fault(fault_kind kind)
+    : std::runtime_error(fault_name(kind)), kind_(kind) {}
+
+fp_fault_scope::fp_fault_scope() { std::feclearexcept(watched_flags); }
+
+void check_fp_faults() {
+    const int raised = std::fetestexcept(watched_flags);
+    if (raised & FE_DIVBYZERO) {
+        throw arithmetic_fault(fault_kind::division_by_zero);
+    }
+    if (raised & FE_OVERFLOW) {
+        throw arithmetic_fault(fault_kind::overflow);
+    }
+    if (raised & FE_INVALID) {
+        throw arithmetic_fault(fault_kind::invalid_operation);
+    }
+}
