@@ -20,7 +20,7 @@ double log_bound(double v) { return v <= 0.0 ? -big_bound : std::log(v); }
 
 double exp_bound(double v) { return v > exp_cap ? big_bound : std::exp(v); }
 
-// Both operands non-degenerate or mixed; rows by the signs of the bounds.
+// At least one operand non-degenerate; rows by the signs of the bounds.
 interval product_of_ranges(double a1, double a2, double b1, double b2) {
     if (a1 >= 0.0) {
         if (b1 >= 0.0) {

@@ -80,6 +80,13 @@ TEST(EvalInterval, TreesWithoutARule) {
     expect_fields(eval_interval(under_sum, x12, y34), whole());
 }
 
+TEST(EvalInterval, VariablesAreNormalisedCopies) {
+    interval met(1.0, 3.0);
+    met.set_upper(1.0);
+    expect_fields(eval_interval(expression("x"), met, y34), twin(1.0));
+    expect_fields(eval_interval(expression("y"), x12, met), twin(1.0));
+}
+
 TEST(EvalInterval, SubtreeAtAPosition) {
     const expression e("(x+y)*sin(x)");
     expect_fields(eval_interval_node(e.nodes, 2, x12, y34), range(4.0, 6.0));
