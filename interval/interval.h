@@ -76,8 +76,8 @@ bool contains(const interval &a, double v);
 double pow_int(double x, unsigned m);
 // A negative n divides the point 1 by the power, so a power holding 0 gives +-big_bound.
 interval power(const interval &a, int n);
-// Shifts a by whole periods p so that its lower bound lies in [0, p); empty when the number of
-// periods does not fit an int.
+// Shifts a by whole periods p so that its lower bound lies in [0, p); no value when the number of
+// periods does not fit an int (sin and cos then give [-1, 1]).
 std::optional<interval> reduce_period(const interval &a, double p);
 
 interval abs(const interval &a);
