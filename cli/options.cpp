@@ -1,0 +1,150 @@
+#include "options.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+
+namespace {
+
+using edit_texts = std::array<std::string, 6>;
+
+// The window's start-up values and its two example menu entries.
+const std::map<std::string, edit_texts> examples = {
+    {"start", {"x^2", "y^2", "-1", "1", "-0.1", "0.1"}},
+    {"m", {"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2"}},
+    {"ribbon", {"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", "-1", "4", "0", ".1"}},
+};
+
+// Reads the arguments in order; each option takes the values that follow it, whatever they
+// look like, so a bound may begin with a minus sign.
+class option_reader {
+  public:
+    explicit option_reader(const std::vector<std::string> &args) : args_(args) {}
+
+    cli_options read() {
+        while (next_ < args_.size()) {
+            read_option(args_[next_++]);
+        }
+        options_.edits = example_edits();
+        for (std::size_t k = 0; k < overrides_.size(); ++k) {
+            if (overrides_[k]) {
+                options_.edits[k] = *overrides_[k];
+            }
+        }
+        return options_;
+    }
+
+  private:
+    const std::vector<std::string> &args_;
+    std::size_t next_ = 0;
+    cli_options options_;
+    std::string example_ = "start";
+    std::array<std::optional<std::string>, 6> overrides_;
+
+    void read_option(const std::string &option) {
+        if (option == "--help" || option == "-h") {
+            options_.help = true;
+        } else if (option == "--quiet") {
+            options_.quiet = true;
+        } else if (option == "--example") {
+            example_ = value(option);
+        } else if (option == "--f1") {
+            overrides_[0] = value(option);
+        } else if (option == "--f2") {
+            overrides_[1] = value(option);
+        } else if (option == "--x") {
+            read_bounds(option, 2);
+        } else if (option == "--y") {
+            read_bounds(option, 4);
+        } else if (option == "--epsilon") {
+            options_.epsilon = positive_number(option, value(option));
+        } else {
+            read_file_option(option);
+        }
+    }
+
+    void read_file_option(const std::string &option) {
+        if (option == "--png") {
+            options_.png_file = file_name(option);
+        } else if (option == "--image-png") {
+            options_.image_png_file = file_name(option);
+        } else if (option == "--boxes") {
+            options_.boxes_file = file_name(option);
+        } else if (option.starts_with("-")) {
+            throw usage_error("unknown option '" + option + "'");
+        } else {
+            throw usage_error("unexpected argument '" + option + "'");
+        }
+    }
+
+    void read_bounds(const std::string &option, std::size_t first) {
+        if (next_ + 2 > args_.size()) {
+            throw usage_error(option + " needs two values, LO and HI");
+        }
+        overrides_[first] = args_[next_++];
+        overrides_[first + 1] = args_[next_++];
+    }
+
+    std::string value(const std::string &option) {
+        if (next_ == args_.size()) {
+            throw usage_error(option + " needs a value");
+        }
+        return args_[next_++];
+    }
+
+    std::string file_name(const std::string &option) {
+        std::string name = value(option);
+        if (name.empty()) {
+            throw usage_error(option + " needs a file name");
+        }
+        return name;
+    }
+
+    static double positive_number(const std::string &option, const std::string &text) {
+        double number = 0;
+        const char *end = text.data() + text.size();
+        const auto result = std::from_chars(text.data(), end, number);
+        if (result.ec != std::errc() || result.ptr != end || !std::isfinite(number) ||
+            number <= 0) {
+            throw usage_error(option + " needs a positive number, not '" + text + "'");
+        }
+        return number;
+    }
+
+    edit_texts example_edits() const {
+        const auto found = examples.find(example_);
+        if (found == examples.end()) {
+            throw usage_error("unknown example '" + example_ + "' (start, m or ribbon)");
+        }
+        return found->second;
+    }
+};
+
+} // namespace
+
+const char *const usage_text =
+    R"(Usage: vantrelo-cli [OPTION]...
+Paves a domain of the plane and colours each box by the injectivity degree of f = (F1, F2).
+Writes f1.tex, f2.tex and the four derivative documents into the working directory.
+
+  --example NAME   start (the default), m or ribbon: fills the formulas and the bounds
+  --f1 TEXT        formula F1(x, y)
+  --f2 TEXT        formula F2(x, y)
+  --x LO HI        bounds of [x] (read as the window reads them: "." decimal point)
+  --y LO HI        bounds of [y]
+  --epsilon E      boxes no wider than E are drawn undecided (default 0.001)
+  --png FILE       save the domain picture (497 x 361) as PNG
+  --image-png FILE save the image plane (337 x 265) as PNG
+  --boxes FILE     write every drawn box as CSV: x_lo,x_hi,y_lo,y_hi,degree
+                   (degree 1 to 4, 0 for undecided)
+  --quiet          no progress and no summary
+  --help           show this help
+
+Exit status: 0 done, 1 the run failed (bad formula, arithmetic fault, file error),
+2 bad usage, 130 interrupted (nothing but the LaTeX files written).
+)";
+
+cli_options parse_options(const std::vector<std::string> &args) {
+    return option_reader(args).read();
+}

@@ -1,0 +1,34 @@
+// The command line of vantrelo-cli: which inputs to run and where to write the results.
+#pragma once
+
+#include "sivia.h"
+
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A command line that cannot be run; the message says what is wrong with it.
+class usage_error : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct cli_options {
+    // The window's Edit1 to Edit6: F1, F2, the bounds of [x], the bounds of [y].
+    std::array<std::string, 6> edits;
+    double epsilon = paving_epsilon;
+    // An empty name writes no such file.
+    std::string png_file;
+    std::string image_png_file;
+    std::string boxes_file;
+    bool quiet = false;
+    bool help = false;
+};
+
+extern const char *const usage_text;
+
+// The arguments after the program name. The example (the start-up one unless --example names
+// another) fills the six inputs first; --f1, --f2, --x and --y then override them, wherever they
+// stand. Throws usage_error.
+cli_options parse_options(const std::vector<std::string> &args);

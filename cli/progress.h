@@ -1,0 +1,32 @@
+// What the command line tells about a paving: a progress line on a terminal and a summary.
+#pragma once
+
+#include "sivia.h"
+
+#include <array>
+#include <ostream>
+#include <string>
+
+// Boxes drawn by degree, index 0 for the undecided ones: "red 3, fuchsia 0, black 0, green 1,
+// yellow 12".
+std::string colour_counts_text(const std::array<long, 5> &drawn);
+// One line: the boxes per colour, their total and the run's time in seconds.
+std::string summary_text(const std::array<long, 5> &drawn, double seconds);
+
+// Rewrites one terminal line in place.
+class progress_line {
+  public:
+    explicit progress_line(std::ostream &terminal) : terminal_(terminal) {}
+    progress_line(const progress_line &) = delete;
+    progress_line &operator=(const progress_line &) = delete;
+    ~progress_line() { finish(); }
+    // Redrawing after every box would cost more than the box itself: a few times a second only.
+    void show(const pave_progress &progress);
+    // Erases the line, if one was drawn.
+    void finish();
+
+  private:
+    std::ostream &terminal_;
+    double next_show_seconds_ = 0;
+    bool shown_ = false;
+};

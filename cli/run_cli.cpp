@@ -1,0 +1,131 @@
+#include "run_cli.h"
+
+#include "boxes_csv.h"
+#include "cli_window.h"
+#include "fp_fault.h"
+#include "options.h"
+#include "png_file.h"
+#include "progress.h"
+#include "sivia.h"
+#include "staged_file.h"
+
+#include <chrono>
+#include <memory>
+#include <new>
+#include <optional>
+
+namespace {
+
+constexpr const char *program_name = "vantrelo-cli";
+
+std::unique_ptr<staged_file> stage(const std::string &path) {
+    return path.empty() ? nullptr : std::make_unique<staged_file>(path);
+}
+
+// The files asked for besides the LaTeX documents, reserved before the run starts.
+struct staged_outputs {
+    std::unique_ptr<staged_file> boxes;
+    std::unique_ptr<staged_file> png;
+    std::unique_ptr<staged_file> image_png;
+
+    explicit staged_outputs(const cli_options &options)
+        : boxes(stage(options.boxes_file)), png(stage(options.png_file)),
+          image_png(stage(options.image_png_file)) {}
+
+    void commit_all() {
+        for (staged_file *file : {boxes.get(), png.get(), image_png.get()}) {
+            if (file != nullptr) {
+                file->commit();
+            }
+        }
+    }
+};
+
+struct run_result {
+    std::array<long, 5> drawn{};
+    double seconds = 0;
+};
+
+run_result run_window_paving(cli_window &window, const cli_options &options, boxes_csv *csv,
+                             const cli_console &console) {
+    run_result result;
+    progress_line progress(console.err);
+    pave_options paving;
+    paving.epsilon = options.epsilon;
+    paving.stop = console.stop;
+    paving.on_drawn = [&](const box &b, int degree) {
+        ++result.drawn[degree];
+        if (csv != nullptr) {
+            csv->add(b, degree);
+        }
+    };
+    if (console.err_is_terminal && !options.quiet) {
+        paving.on_progress = [&](const pave_progress &p) { progress.show(p); };
+    }
+    const auto start = std::chrono::steady_clock::now();
+    run_sivia(window, paving);
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return result;
+}
+
+bool stopped(const cli_console &console) { return console.stop != nullptr && console.stop->load(); }
+
+int run(const cli_options &options, const cli_console &console) {
+    staged_outputs outputs(options);
+    std::optional<boxes_csv> csv;
+    if (outputs.boxes) {
+        csv.emplace(*outputs.boxes);
+    }
+    cli_window window(options.edits);
+    const run_result result = run_window_paving(window, options, csv ? &*csv : nullptr, console);
+    if (stopped(console)) {
+        console.err << program_name << ": interrupted; no boxes file or picture written\n";
+        return exit_interrupted;
+    }
+    if (csv) {
+        csv->close();
+    }
+    if (outputs.png) {
+        save_png(window.domain(), *outputs.png);
+    }
+    if (outputs.image_png) {
+        save_png(window.image(), *outputs.image_png);
+    }
+    outputs.commit_all();
+    if (!options.quiet) {
+        console.out << summary_text(result.drawn, result.seconds) << '\n';
+    }
+    return exit_done;
+}
+
+int fail(const cli_console &console, const std::string &message) {
+    console.err << program_name << ": " << message << '\n';
+    return exit_failed;
+}
+
+} // namespace
+
+int run_cli(const std::vector<std::string> &args, const cli_console &console) {
+    cli_options options;
+    try {
+        options = parse_options(args);
+    } catch (const usage_error &e) {
+        console.err << program_name << ": " << e.what() << "\nTry '" << program_name
+                    << " --help'.\n";
+        return exit_usage;
+    }
+    if (options.help) {
+        console.out << usage_text;
+        return exit_done;
+    }
+    try {
+        return run(options, console);
+    } catch (const arithmetic_fault &e) {
+        return fail(console, std::string("arithmetic fault: ") + e.what());
+    } catch (const std::bad_alloc &) {
+        return fail(console, "out of memory");
+    } catch (const std::exception &e) {
+        return fail(console, e.what());
+    }
+}

@@ -1,0 +1,243 @@
+// Runs the vantrelo-cli executable in a fresh working directory.
+#include "temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct process_result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string content_of(const std::string &path) {
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// vantrelo-cli started in a working directory; its streams go to files beside that directory,
+// so that it holds only what the run wrote.
+class cli_process {
+  public:
+    cli_process(const temp_dir &work, const std::vector<std::string> &args) {
+        std::vector<char *> argv{const_cast<char *>(VANTRELO_CLI)};
+        for (const std::string &arg : args) {
+            argv.push_back(const_cast<char *>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        child_ = fork();
+        if (child_ == 0) {
+            exec_in(work, argv);
+        }
+    }
+
+    void signal(int number) const { kill(child_, number); }
+
+    process_result wait() const {
+        process_result result;
+        int wait_status = 0;
+        if (child_ > 0 && waitpid(child_, &wait_status, 0) == child_ && WIFEXITED(wait_status)) {
+            result.status = WEXITSTATUS(wait_status);
+        }
+        result.out = content_of(streams_.file("out"));
+        result.err = content_of(streams_.file("err"));
+        return result;
+    }
+
+  private:
+    temp_dir streams_;
+    pid_t child_ = -1;
+
+    [[noreturn]] void exec_in(const temp_dir &work, const std::vector<char *> &argv) const {
+        const int out = open(streams_.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(streams_.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out >= 0 && err >= 0 && dup2(out, STDOUT_FILENO) >= 0 &&
+            dup2(err, STDERR_FILENO) >= 0 && chdir(work.path().c_str()) == 0) {
+            execv(VANTRELO_CLI, argv.data());
+        }
+        _exit(127);
+    }
+};
+
+process_result run_cli_in(const temp_dir &work, const std::vector<std::string> &args) {
+    return cli_process(work, args).wait();
+}
+
+const std::set<std::string> latex_files{"f1.tex",      "f2.tex",      "df1-dx1.tex",
+                                        "df1-dx2.tex", "df2-dx1.tex", "df2-dx2.tex"};
+
+// A field of the boxes file: a whole number as %.17g writes it.
+double number_field(const std::string &field) {
+    char *end = nullptr;
+    const double value = std::strtod(field.c_str(), &end);
+    EXPECT_TRUE(!field.empty() && *end == '\0') << "not a number: '" << field << "'";
+    return value;
+}
+
+std::vector<std::string> split_row(const std::string &row) {
+    std::vector<std::string> fields;
+    std::istringstream in(row);
+    for (std::string field; std::getline(in, field, ',');) {
+        fields.push_back(field);
+    }
+    return fields;
+}
+
+// Checks every row of the boxes file against the domain and returns the rows per degree.
+std::array<long, 5> boxes_per_degree(const std::string &path, double x_lo, double x_hi, double y_lo,
+                                     double y_hi) {
+    std::array<long, 5> counts{};
+    std::ifstream in(path);
+    std::string row;
+    std::getline(in, row);
+    EXPECT_EQ(row, "x_lo,x_hi,y_lo,y_hi,degree");
+    while (std::getline(in, row)) {
+        SCOPED_TRACE(row);
+        const std::vector<std::string> fields = split_row(row);
+        EXPECT_EQ(fields.size(), 5u);
+        if (fields.size() != 5u) {
+            continue;
+        }
+        const double b[4] = {number_field(fields[0]), number_field(fields[1]),
+                             number_field(fields[2]), number_field(fields[3])};
+        EXPECT_TRUE(x_lo <= b[0] && b[0] <= b[1] && b[1] <= x_hi);
+        EXPECT_TRUE(y_lo <= b[2] && b[2] <= b[3] && b[3] <= y_hi);
+        const int degree = static_cast<int>(number_field(fields[4]));
+        EXPECT_TRUE(degree >= 0 && degree <= 4 && fields[4] == std::to_string(degree));
+        if (degree >= 0 && degree <= 4) {
+            ++counts[degree];
+        }
+    }
+    return counts;
+}
+
+// Every pixel is the frame's white or a colour of the paving.
+bool only_paving_colours(const QImage &picture) {
+    const QRgb palette[] = {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(255, 0, 255),
+                            qRgb(0, 0, 0),       qRgb(0, 128, 0), qRgb(255, 255, 0)};
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y) | 0xFF000000u;
+            if (std::find(std::begin(palette), std::end(palette), p) == std::end(palette)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+const std::vector<std::string> all_outputs{"--boxes",    "boxes.csv",   "--png",
+                                           "domain.png", "--image-png", "image.png"};
+
+// The output options first, so that a command line missing its last value stays so.
+std::vector<std::string> with_outputs(const std::vector<std::string> &args) {
+    std::vector<std::string> line = all_outputs;
+    line.insert(line.end(), args.begin(), args.end());
+    return line;
+}
+
+TEST(vantrelo_cli, paves_part_of_the_m_function_and_writes_every_output) {
+    const temp_dir work;
+    const process_result run =
+        run_cli_in(work, with_outputs({"--example", "m", "--x", "1", "-1", "--epsilon", "0.05"}));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::set<std::string> expected = latex_files;
+    expected.insert({"boxes.csv", "domain.png", "image.png"});
+    EXPECT_EQ(work.names(), expected);
+
+    const std::array<long, 5> counts = boxes_per_degree(work.file("boxes.csv"), -1, 1, 0, 0.2);
+    const long total = counts[0] + counts[1] + counts[2] + counts[3] + counts[4];
+    EXPECT_GT(total, 0);
+    // The summary counts what the file holds.
+    EXPECT_NE(run.out.find("yellow " + std::to_string(counts[0]) + "; " + std::to_string(total) +
+                           " boxes in "),
+              std::string::npos)
+        << run.out;
+
+    const QImage domain(QString::fromStdString(work.file("domain.png")));
+    EXPECT_EQ(domain.size(), QSize(497, 361));
+    EXPECT_TRUE(only_paving_colours(domain));
+    EXPECT_NE(domain.pixel(248, 180) | 0xFF000000u, qRgb(255, 255, 255));
+    const QImage image(QString::fromStdString(work.file("image.png")));
+    EXPECT_EQ(image.size(), QSize(337, 265));
+}
+
+TEST(vantrelo_cli, quiet_run_prints_nothing_of_its_own) {
+    const temp_dir work;
+    const process_result run =
+        run_cli_in(work, {"--x", "0.5", "1", "--y", "0.5", "1", "--epsilon", "0.2", "--quiet"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(work.names(), latex_files);
+}
+
+struct failing_case {
+    const char *name;
+    std::vector<std::string> args;
+    int status;
+    const char *message;
+    bool latex_written;
+};
+
+const failing_case failing_cases[] = {
+    {"syntax_error", {"--f1", "x+"}, 1, "vantrelo-cli: F1 \"x+\": syntax error\n", false},
+    {"unknown_variable", {"--f2", "z*y"}, 1, "vantrelo-cli: F2 \"z*y\": unknown variable", false},
+    {"zero_width_domain",
+     {"--y", "0", "0"},
+     1,
+     "vantrelo-cli: arithmetic fault: division by zero\n",
+     false},
+    {"unknown_option", {"--bogus"}, 2, "vantrelo-cli: unknown option '--bogus'\n", false},
+    {"missing_bound", {"--x", "1"}, 2, "vantrelo-cli: --x needs two values", false},
+};
+
+TEST(vantrelo_cli, failures_leave_no_boxes_file_and_no_picture) {
+    for (const failing_case &c : failing_cases) {
+        SCOPED_TRACE(c.name);
+        const temp_dir work;
+        const process_result run = run_cli_in(work, with_outputs(c.args));
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+        EXPECT_EQ(work.names(), c.latex_written ? latex_files : std::set<std::string>{});
+    }
+}
+
+TEST(vantrelo_cli, unwritable_boxes_file_fails_before_the_run) {
+    const temp_dir work;
+    const process_result run = run_cli_in(work, {"--boxes", "missing/boxes.csv"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "vantrelo-cli: cannot write missing/boxes.csv: No such file or directory\n");
+    EXPECT_TRUE(work.names().empty());
+}
+
+TEST(vantrelo_cli, interrupted_run_writes_no_boxes_file_and_no_picture) {
+    const temp_dir work;
+    // Fine enough to pave for minutes: the signal comes long before the end.
+    const cli_process process(work, with_outputs({"--example", "m", "--epsilon", "1e-7"}));
+    // The last LaTeX file is written after the signal handlers are set and before the paving.
+    for (int tries = 0; tries < 3000 && !work.names().contains("df2-dx2.tex"); ++tries) {
+        usleep(10000);
+    }
+    process.signal(SIGINT);
+    const process_result run = process.wait();
+    EXPECT_EQ(run.status, 130);
+    EXPECT_EQ(run.err, "vantrelo-cli: interrupted; no boxes file or picture written\n");
+    EXPECT_EQ(work.names(), latex_files);
+}
+
+} // namespace

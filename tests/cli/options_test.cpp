@@ -1,0 +1,117 @@
+#include "options.h"
+#include "run_cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using edit_texts = std::array<std::string, 6>;
+
+const edit_texts start_edits{"x^2", "y^2", "-1", "1", "-0.1", "0.1"};
+const edit_texts m_edits{"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2"};
+const edit_texts ribbon_edits{"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", "-1", "4", "0", ".1"};
+
+struct good_case {
+    std::vector<std::string> args;
+    edit_texts edits;
+    double epsilon = 0.001;
+};
+
+const good_case good_cases[] = {
+    {{}, start_edits},
+    {{"--example", "start"}, start_edits},
+    {{"--example", "m"}, m_edits},
+    {{"--example", "ribbon"}, ribbon_edits},
+    // Explicit inputs override the example wherever they stand; the last of a kind wins.
+    {{"--f1", "x+y", "--example", "m"}, {"x+y", "x*sin(x)+y", "-4", "4", "0", ".2"}},
+    {{"--f2", "a", "--f2", "-x"}, {"x^2", "-x", "-1", "1", "-0.1", "0.1"}},
+    // Bounds are values even when they begin with a minus sign, and stay texts.
+    {{"--x", "-4", "-3", "--y", "-.5", "abc"}, {"x^2", "y^2", "-4", "-3", "-.5", "abc"}},
+    {{"--example", "ribbon", "--y", "-1e-3", "--quiet"},
+     {"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", "-1", "4", "-1e-3", "--quiet"}},
+    {{"--epsilon", "0.05"}, start_edits, 0.05},
+    {{"--epsilon", "1e-2", "--epsilon", "2"}, start_edits, 2.0},
+};
+
+TEST(parse_options, fills_the_inputs_and_the_paving_size) {
+    for (const good_case &c : good_cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const cli_options options = parse_options(c.args);
+        EXPECT_EQ(options.edits, c.edits);
+        EXPECT_EQ(options.epsilon, c.epsilon);
+        EXPECT_FALSE(options.help);
+    }
+}
+
+TEST(parse_options, reads_the_output_files_and_switches) {
+    const cli_options plain = parse_options({});
+    EXPECT_EQ(plain.png_file + plain.image_png_file + plain.boxes_file, "");
+    EXPECT_FALSE(plain.quiet);
+
+    const cli_options options = parse_options(
+        {"--png", "d.png", "--image-png", "-i.png", "--boxes", "out/b.csv", "--quiet", "--help"});
+    EXPECT_EQ(options.png_file, "d.png");
+    EXPECT_EQ(options.image_png_file, "-i.png");
+    EXPECT_EQ(options.boxes_file, "out/b.csv");
+    EXPECT_TRUE(options.quiet);
+    EXPECT_TRUE(options.help);
+}
+
+struct bad_case {
+    std::vector<std::string> args;
+    const char *message;
+};
+
+const bad_case bad_cases[] = {
+    {{"--bogus"}, "unknown option '--bogus'"},
+    {{"-x", "1", "2"}, "unknown option '-x'"},
+    {{"stray"}, "unexpected argument 'stray'"},
+    {{"--x", "1"}, "--x needs two values, LO and HI"},
+    {{"--y"}, "--y needs two values, LO and HI"},
+    {{"--f1"}, "--f1 needs a value"},
+    {{"--example"}, "--example needs a value"},
+    {{"--example", "w"}, "unknown example 'w' (start, m or ribbon)"},
+    {{"--epsilon", "0"}, "--epsilon needs a positive number, not '0'"},
+    {{"--epsilon", "-0.1"}, "--epsilon needs a positive number, not '-0.1'"},
+    {{"--epsilon", "0,1"}, "--epsilon needs a positive number, not '0,1'"},
+    {{"--epsilon", "1x"}, "--epsilon needs a positive number, not '1x'"},
+    {{"--epsilon", "inf"}, "--epsilon needs a positive number, not 'inf'"},
+    {{"--epsilon", "nan"}, "--epsilon needs a positive number, not 'nan'"},
+    {{"--epsilon", ""}, "--epsilon needs a positive number, not ''"},
+    {{"--boxes", ""}, "--boxes needs a file name"},
+    {{"--png"}, "--png needs a value"},
+};
+
+TEST(parse_options, refuses_bad_command_lines) {
+    for (const bad_case &c : bad_cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        try {
+            parse_options(c.args);
+            ADD_FAILURE() << "accepted";
+        } catch (const usage_error &e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+    }
+}
+
+TEST(run_cli, gives_status_2_and_a_hint_on_bad_usage) {
+    for (const bad_case &c : bad_cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::ostringstream out, err;
+        EXPECT_EQ(run_cli(c.args, {out, err}), exit_usage);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(),
+                  std::string("vantrelo-cli: ") + c.message + "\nTry 'vantrelo-cli --help'.\n");
+    }
+}
+
+TEST(run_cli, shows_the_help_without_running) {
+    std::ostringstream out, err;
+    EXPECT_EQ(run_cli({"--boxes", "never.csv", "--help"}, {out, err}), exit_done);
+    EXPECT_EQ(out.str(), usage_text);
+    EXPECT_EQ(err.str(), "");
+}
+
+} // namespace
