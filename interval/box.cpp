@@ -1,6 +1,7 @@
 #include "box.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -15,24 +16,22 @@ template <typename Make> box componentwise(int dim, Make make) {
 
 } // namespace
 
-box::box() : comps(1) {}
+box::box() = default;
 
-box::box(int n, bool wide) : comps(static_cast<std::size_t>(n)), empty(false), dim(n) {
-    for (interval &c : comps) {
-        c.non_degenerate = wide;
-    }
+box::box(int n, bool wide) : empty(false), dim(n) {
+    if (n < 1 || n > max_dim)
+        throw std::length_error("a box has 1 to 4 components");
+    for (int i = 0; i < n; ++i)
+        comps[i].non_degenerate = wide;
 }
 
-box::box(const box &other) : comps(other.comps.size()), empty(other.empty), dim(other.dim) {
-    std::copy(other.comps.begin(), other.comps.end(), comps.begin());
+// Component assignment, not copy construction: the fields are copied as they are.
+box::box(const box &other) : empty(other.empty), dim(other.dim) {
+    std::copy_n(other.comps.begin(), dim, comps.begin());
 }
 
 box &box::operator=(const box &other) {
-    if (this == &other) {
-        return *this;
-    }
-    comps.resize(other.comps.size());
-    std::copy(other.comps.begin(), other.comps.end(), comps.begin());
+    std::copy_n(other.comps.begin(), other.dim, comps.begin());
     empty = other.empty;
     dim = other.dim;
     return *this;

@@ -3,24 +3,28 @@
 
 #include "interval.h"
 
-#include <vector>
+#include <array>
 
 // Copies move every component field by field, as interval assignment does: a copied box keeps
 // non-degenerate components whose bounds have met, as bisect can leave them.
+//
+// The components are stored in the box itself: the system's boxes have 2 components (x and y, or
+// F1 and F2) or 4 (the Jacobian), and the paving makes millions of them.
 class box {
   public:
-    std::vector<interval> comps;
+    static constexpr int max_dim = 4;
+
+    std::array<interval, max_dim> comps; // the first dim are the components
     bool empty = true;
     int dim = 1;
 
     // One point-0 component, flagged empty.
     box();
-    // n default components with non_degenerate set to wide; not flagged empty.
+    // n default components with non_degenerate set to wide; not flagged empty. n lies in 1 to
+    // max_dim, or std::length_error is thrown.
     box(int n, bool wide);
     box(const box &other);
     box &operator=(const box &other);
-    box(box &&other) = default;
-    box &operator=(box &&other) = default;
 
     // 1-based and unchecked.
     interval &operator[](int i) { return comps[i - 1]; }

@@ -70,3 +70,7 @@ interval eval_interval(const expression &e, interval x, interval y) {
 interval eval_interval_node(const node_sequence &nodes, int position, interval x, interval y) {
     return tree_walk::walk<interval_rules>(nodes, position, x, y);
 }
+
+interval eval_interval_rule(char kind, const interval &l, const interval &r) {
+    return tree_walk::apply<interval_rules>(kind, l, r);
+}

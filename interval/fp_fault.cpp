@@ -25,8 +25,16 @@ arithmetic_fault::arithmetic_fault(fault_kind kind)
 
 fp_fault_scope::fp_fault_scope() { std::feclearexcept(watched_flags); }
 
-void check_fp_faults() {
-    const int raised = std::fetestexcept(watched_flags);
+int raised_fp_faults() { return std::fetestexcept(watched_flags); }
+
+void raise_fp_faults(int faults) {
+    if (faults != 0)
+        std::feraiseexcept(faults & watched_flags);
+}
+
+void check_fp_faults() { throw_fp_faults(raised_fp_faults()); }
+
+void throw_fp_faults(int raised) {
     if (raised & FE_DIVBYZERO) {
         throw arithmetic_fault(fault_kind::division_by_zero);
     }

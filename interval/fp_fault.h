@@ -30,6 +30,13 @@ class fp_fault_scope {
     fp_fault_scope &operator=(const fp_fault_scope &) = delete;
 };
 
+// The three flags as they stand now, as a set of FE_* bits.
+int raised_fp_faults();
+// Raises the given flags again, as the operations that first raised them would.
+void raise_fp_faults(int faults);
+// Throws arithmetic_fault naming one of the given flags, if any is set.
+void throw_fp_faults(int faults);
+
 // Throws arithmetic_fault when one of the three flags is raised. With several raised, division by
 // zero is named before overflow and overflow before invalid operation: the first two are what
 // usually leads to the third.

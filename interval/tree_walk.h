@@ -55,6 +55,15 @@ typename Rules::value combine(char kind, const typename Rules::value &l,
     return Rules::raise(l, r);
 }
 
+// The value of a one- or two-child node from its operands; r is not read for one-child kinds.
+template <typename Rules>
+typename Rules::value apply(char kind, const typename Rules::value &l,
+                            const typename Rules::value &r) {
+    if (arity_of(kind) == arity::two)
+        return combine<Rules>(kind, l, r);
+    return kind == 'N' ? Rules::constant(0.0) - l : Rules::function(kind, l);
+}
+
 // Rules supplies the value type, constant, function (the one-child kinds but 'N'), raise (for 'P')
 // and unknown. A node of unknown kind is not descended into, since its children cannot be trusted.
 template <typename Rules>
@@ -70,12 +79,12 @@ typename Rules::value walk(const node_sequence &nodes, int position, const typen
         return names_x(n) ? x : y;
     case arity::one: {
         const value l = walk<Rules>(nodes, n.left, x, y);
-        return n.kind == 'N' ? Rules::constant(0.0) - l : Rules::function(n.kind, l);
+        return apply<Rules>(n.kind, l, l);
     }
     case arity::two: {
         const value l = walk<Rules>(nodes, n.left, x, y);
         const value r = walk<Rules>(nodes, n.right, x, y);
-        return combine<Rules>(n.kind, l, r);
+        return apply<Rules>(n.kind, l, r);
     }
     case arity::unknown:
         break;

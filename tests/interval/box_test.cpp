@@ -22,7 +22,6 @@ const fields placeholder = {0.0, -999.0, true, false};
 
 void expect_box(const box &got, const std::vector<fields> &want, bool want_empty) {
     ASSERT_EQ(got.dim, static_cast<int>(want.size()));
-    ASSERT_EQ(got.comps.size(), want.size());
     EXPECT_EQ(got.empty, want_empty);
     for (int i = 1; i <= got.dim; ++i) {
         SCOPED_TRACE("component " + std::to_string(i));
@@ -37,6 +36,8 @@ TEST(Box, Construction) {
     expect_box(box(), {point(0.0)}, true);
     expect_box(box(2, true), {placeholder, placeholder}, false);
     expect_box(box(3, false), {point(0.0), point(0.0), point(0.0)}, false);
+    EXPECT_THROW(box(5, true), std::length_error);
+    EXPECT_THROW(box(0, true), std::length_error);
 }
 
 TEST(Box, IndexingIsOneBased) {
