@@ -1,3 +1,4 @@
+#include "preimage_proof.h"
 #include "run_state.h"
 #include "sivia.h"
 
@@ -7,30 +8,11 @@
 
 namespace {
 
-interval determinant(const box &jac) { return jac[1] * jac[4] - jac[2] * jac[3]; }
-
-bool has_empty_component(const box &b) {
-    for (int i = 1; i <= b.dim; ++i) {
-        if (b[i].empty)
-            return true;
-    }
-    return false;
-}
-
-// The Jacobian is regular over the cluster and the Newton operator maps the cluster into itself,
-// so each point of Y has exactly one preimage in it. An undefined (empty) enclosure proves nothing.
-bool proves_one_preimage(const box &cluster, const box &Y) {
-    const box jac = jacobian_box(cluster);
-    if (has_empty_component(jac) || !is_regular(jac))
-        return false;
-    const box m = midpoint(cluster);
-    const box r = image_box(m) - Y;
-    const box s = cramer_solve(jac, r);
-    const box newton = m - s;
-    if (has_empty_component(newton))
-        return false;
-    return subset(newton, cluster);
-}
+// The six formulas of the table, walked recursively at every call.
+struct table_formulas {
+    box image(const box &b) const { return image_box(b); }
+    box jacobian(const box &b) const { return jacobian_box(b); }
+};
 
 } // namespace
 
@@ -48,15 +30,9 @@ box jacobian_box(const box &b) {
     return jac;
 }
 
-bool is_regular(const box &jac) { return !contains(determinant(jac), 0.0); }
+bool is_regular(const box &jac) { return !contains(preimage_proof::determinant(jac), 0.0); }
 
-box cramer_solve(const box &jac, const box &r) {
-    const interval inv = interval(1.0) / determinant(jac);
-    box s(2, true);
-    s[1] = inv * (jac[4] * r[1] - jac[2] * r[2]);
-    s[2] = inv * ((-jac[3]) * r[1] + jac[1] * r[2]);
-    return s;
-}
+box cramer_solve(const box &jac, const box &r) { return preimage_proof::cramer_solve(jac, r); }
 
 // Depth first, upper half first.
 tab_disjoint candidate_clusters(const box &X, const box &Y, double eps) {
@@ -82,14 +58,7 @@ tab_disjoint candidate_clusters(const box &X, const box &Y, double eps) {
 }
 
 int proven_count(const tab_disjoint &clusters, const box &Y) {
-    // Clusters that still meet may share a preimage, which would be counted twice.
-    if (clusters.any_meeting())
-        return 0;
-    for (const box &cluster : clusters) {
-        if (!proves_one_preimage(cluster, Y))
-            return 0;
-    }
-    return static_cast<int>(clusters.size());
+    return preimage_proof::proven_count(clusters, Y, table_formulas{});
 }
 
 int count_preimages(const box &X, const box &Y, double eps) {

@@ -34,9 +34,17 @@ struct pave_progress {
     double elapsed_seconds = 0;
 };
 
+// The reference engine walks the formula trees anew for every box, one box at a time; the fast one
+// keeps the domain's bisection tree and tests several boxes at once. Both draw the same boxes.
+enum class paving_engine { fast, reference };
+
 struct pave_options {
     double epsilon = paving_epsilon;
+    paving_engine engine = paving_engine::fast;
+    // Threads of the fast engine; 0 for one per core.
+    unsigned threads = 0;
     // The degree of box a of the domain X; empty means the preimage test on a's image enclosure.
+    // Setting it runs the reference engine.
     std::function<int(const box &X, const box &a)> degree;
     // Each drawn box with its degree, 1 to 4, or 0 for an undecided box, in drawing order.
     std::function<void(const box &, int)> on_drawn;

@@ -1,0 +1,41 @@
+// The work list of a paving and what becomes of each box taken from it, shared by both engines.
+#pragma once
+
+#include "sivia.h"
+
+#include <chrono>
+#include <list>
+
+class paving_run {
+  public:
+    // What settle() is told for a box too small to examine.
+    static constexpr int undecided = -1;
+
+    paving_run(const box &X, const pave_options &options);
+
+    // The list is empty or the user asked to stop.
+    bool done() const { return work_.empty() || stop_requested(); }
+    bool stop_requested() const { return options_.stop != nullptr && options_.stop->load(); }
+    // The box at the front of the list, taken off it.
+    box take();
+    std::size_t waiting() const { return work_.size(); }
+    // Whether a box is small enough to be drawn as undecided without a test.
+    bool is_small(const box &a) const { return width(a) <= options_.epsilon; }
+    // Draws a proven or undecided box, queues the halves of a box of degree 0, drops the rest.
+    void settle(const box &a, int degree);
+    void finish() { work_.clear(); }
+
+  private:
+    void draw(const box &a, int degree);
+    void report();
+
+    const pave_options &options_;
+    std::list<box> work_;
+    pave_progress progress_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// The preimage test of a box of the domain, as the paving asks it.
+int preimage_degree(const box &X, const box &a);
+// The fast engine's loop.
+void pave_fast(const box &X, const pave_options &options);

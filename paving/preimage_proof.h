@@ -1,0 +1,55 @@
+// The proof stage of the preimage test, shared by both engines: each evaluates the formulas its own
+// way, to the same bits.
+#pragma once
+
+#include "clusters.h"
+
+namespace preimage_proof {
+
+inline interval determinant(const box &jac) { return jac[1] * jac[4] - jac[2] * jac[3]; }
+
+inline bool has_empty_component(const box &b) {
+    for (int i = 1; i <= b.dim; ++i) {
+        if (b[i].empty)
+            return true;
+    }
+    return false;
+}
+
+inline box cramer_solve(const box &jac, const box &r) {
+    const interval inv = interval(1.0) / determinant(jac);
+    box s(2, true);
+    s[1] = inv * (jac[4] * r[1] - jac[2] * r[2]);
+    s[2] = inv * ((-jac[3]) * r[1] + jac[1] * r[2]);
+    return s;
+}
+
+// The Jacobian is regular over the cluster and the Newton operator maps the cluster into itself,
+// so each point of Y has exactly one preimage in it. An undefined (empty) enclosure proves nothing.
+// Formulas has image(box) and jacobian(box).
+template <typename Formulas>
+bool proves_one_preimage(const box &cluster, const box &Y, const Formulas &f) {
+    const box jac = f.jacobian(cluster);
+    if (has_empty_component(jac) || contains(determinant(jac), 0.0))
+        return false;
+    const box m = midpoint(cluster);
+    const box r = f.image(m) - Y;
+    const box newton = m - preimage_proof::cramer_solve(jac, r);
+    if (has_empty_component(newton))
+        return false;
+    return subset(newton, cluster);
+}
+
+template <typename Formulas>
+int proven_count(const tab_disjoint &clusters, const box &Y, const Formulas &f) {
+    // Clusters that still meet may share a preimage, which would be counted twice.
+    if (clusters.any_meeting())
+        return 0;
+    for (const box &cluster : clusters) {
+        if (!proves_one_preimage(cluster, Y, f))
+            return 0;
+    }
+    return static_cast<int>(clusters.size());
+}
+
+} // namespace preimage_proof
