@@ -1,0 +1,111 @@
+// The main window: formulas, domain bounds, the two paint boxes, the legend, the mouse probe and
+// the menu. The paving of a run goes to a worker thread, its progress to a status line.
+#pragma once
+
+#include "controls.h"
+#include "error_reporter.h"
+#include "number_format.h"
+#include "paint_box.h"
+#include "run_controller.h"
+#include "run_window.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <array>
+
+// Half the side, in world units of the image plane, of the mark that the probe draws at f(x, y).
+inline constexpr double probe_half_width = 0.01;
+
+class TForm1 : public QMainWindow, public run_window {
+    Q_OBJECT
+
+  public:
+    TForm1(error_reporter &errors, number_format numbers);
+
+    QPushButton *Button2;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QPushButton *Button1;
+    TPaintBox *PaintBox1;
+    TPaintBox *PaintBox2;
+    QLineEdit *Edit1;
+    QLineEdit *Edit2;
+    QLineEdit *Edit3;
+    QLineEdit *Edit4;
+    QGroupBox *GroupBox1;
+    QLabel *Label8;
+    QLabel *Label9;
+    QLabel *Label14;
+    QLabel *Label15;
+    QLineEdit *Edit5;
+    QLineEdit *Edit6;
+    QLabel *Label4;
+    QLabel *Label5;
+    QLabel *Label6;
+    QLabel *Label7;
+    QMenuBar *MainMenu1;
+    QAction *Precision1;
+    QAction *Dimension1;
+    QLabel *Label10;
+    QMenu *Examples1;
+    QAction *Mfunction1;
+    QAction *Ribbonfunction1;
+    QLabel *Label11;
+    QLabel *Label12;
+    QLabel *Label13;
+    // Below the controls: where a run stands, and the command that ends it.
+    QLabel *status_line;
+    QPushButton *stop_button;
+
+    void Button1Click();
+    void Button2Click();
+    void PaintBox1MouseMove(int X, int Y);
+    void Precision1Click();
+    void Dimension1Click();
+    void Mfunction1Click();
+    void Ribbonfunction1Click();
+
+    double precision = 0;
+    bool planar_domain = false;
+    double mouse_x = 0, mouse_y = 0;
+
+    // A run's paving is under way: "SIVIA", the examples and the dialog's "OK" change nothing.
+    bool running() const { return run_.running(); }
+    run_controller &run() { return run_; }
+    const number_format &numbers() const { return numbers_; }
+
+    std::string edit_text(int k) const override;
+    void set_label_caption(int k, const std::string &caption) override;
+    canvas &paint_box(int k) override;
+    std::string number_text(double value) const override;
+
+  signals:
+    void running_changed(bool running);
+
+  private:
+    void build_controls();
+    void build_inputs(QWidget *client);
+    void build_legend(QWidget *client);
+    void build_plots(QWidget *client);
+    void build_menu();
+    void build_status(QWidget *client);
+    void set_tab_order();
+    void connect_handlers();
+    void enable_commands(bool running);
+
+    void open_settings(bool precision_half);
+    void probe(int X, int Y);
+    void mark_image();
+    std::array<QLineEdit *, 6> edits() const { return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}; }
+    std::array<QLabel *, 4> axis_labels() const { return {Label4, Label5, Label6, Label7}; }
+
+    error_reporter &errors_;
+    number_format numbers_;
+    run_controller run_;
+};
+
+// The one main window, through which the settings dialog reaches the settings.
+extern TForm1 *Form1;

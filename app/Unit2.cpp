@@ -1,0 +1,47 @@
+#include "Unit2.h"
+
+#include "Unit1.h"
+
+TForm2 *Form2 = nullptr;
+
+namespace {
+
+constexpr int client_width = 384;
+constexpr int client_height = 267;
+
+} // namespace
+
+TForm2::TForm2(TForm1 *owner) : QDialog(owner) {
+    setWindowTitle("Form2");
+    setFont(form_font());
+    setFixedSize(client_width, client_height);
+    move(527, 47);
+    RadioGroup1 = new TRadioGroup(this, "RadioGroup1", {104, 56, 145, 65}, "Dimension choice",
+                                  {"function R^2 --> R^2", "function R --> R^2"});
+    Label1 = make_label(this, {"Label1", {72, 120, 48, 20}, "Label1", 16});
+    Edit1 = make_edit(this, "Edit1", {160, 120, 121, 28}, 16);
+    Edit1->setText("Edit1");
+    Button1 = make_button(this, "Button1", {136, 184, 75, 25}, "OK");
+    setTabOrder(Edit1, Button1);
+    setTabOrder(Button1, RadioGroup1);
+    connect(Button1, &QPushButton::clicked, this, &TForm2::Button1Click);
+    Button1->setEnabled(!owner->running());
+    connect(owner, &TForm1::running_changed, Button1,
+            [button = Button1](bool running) { button->setEnabled(!running); });
+}
+
+void TForm2::show_half(bool precision_half) {
+    RadioGroup1->setVisible(!precision_half);
+    if (precision_half)
+        set_fitted_caption(Label1, "Precision");
+    Label1->setVisible(precision_half);
+    Edit1->setVisible(precision_half);
+}
+
+void TForm2::Button1Click() {
+    if (Form1->running())
+        return;
+    Form1->precision = Form1->numbers().value(Edit1->text().toStdString());
+    Form1->planar_domain = RadioGroup1->item_index() == 0;
+    close();
+}

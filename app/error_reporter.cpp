@@ -1,0 +1,29 @@
+#include "error_reporter.h"
+
+#include "fp_fault.h"
+#include "sivia.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <new>
+
+void message_box_reporter::report(const std::string &message) {
+    QMessageBox::critical(QApplication::activeWindow(), "Vantrelo",
+                          QString::fromStdString(message));
+}
+
+std::string fault_message(const std::exception_ptr &fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const run_error &error) {
+        return std::string("Formula refused: ") + error.what();
+    } catch (const arithmetic_fault &error) {
+        return std::string("Arithmetic fault: ") + error.what();
+    } catch (const std::bad_alloc &) {
+        return "Out of memory";
+    } catch (const std::exception &error) {
+        return error.what();
+    } catch (...) {
+        return "Unknown error";
+    }
+}

@@ -1,0 +1,18 @@
+// Vantrelo: the main window and one hidden settings dialog, until the main window closes.
+#include "Unit1.h"
+#include "Unit2.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    // The layout asks for "MS Sans Serif"; without this its place goes to DejaVu Sans.
+    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    message_box_reporter errors;
+    TForm1 form(errors, number_format::user_locale());
+    Form1 = &form;
+    Form2 = new TForm2(&form);
+    form.show();
+    reporting_faults(errors, [&application] { application.exec(); });
+    return 0;
+}

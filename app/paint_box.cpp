@@ -1,0 +1,71 @@
+#include "paint_box.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+TPaintBox::TPaintBox(QWidget *parent, const char *name, QRect geometry)
+    : QWidget(parent), surface_(geometry.width(), geometry.height()) {
+    setObjectName(name);
+    setGeometry(geometry);
+    setFixedSize(geometry.size());
+    setMouseTracking(true);
+    // The surface covers every pixel, so Qt need not erase the background first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::set_brush_style(tbrush_style style) {
+    std::lock_guard lock(mutex_);
+    surface_.set_brush_style(style);
+}
+
+void TPaintBox::set_brush_color(tcolor color) {
+    std::lock_guard lock(mutex_);
+    surface_.set_brush_color(color);
+}
+
+void TPaintBox::set_pen_color(tcolor color) {
+    std::lock_guard lock(mutex_);
+    surface_.set_pen_color(color);
+}
+
+void TPaintBox::rectangle(int x1, int y1, int x2, int y2) {
+    const QRect area = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                             QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1))
+                           .intersected(QRect(0, 0, client_width(), client_height()));
+    bool ask_repaint = false;
+    {
+        std::lock_guard lock(mutex_);
+        surface_.rectangle(x1, y1, x2, y2);
+        dirty_ |= area;
+        ask_repaint = !repaint_pending_;
+        repaint_pending_ = true;
+    }
+    // One queued request covers every rectangle drawn until the user-interface thread takes it.
+    if (ask_repaint)
+        QMetaObject::invokeMethod(this, &TPaintBox::repaint_dirty_area, Qt::QueuedConnection);
+}
+
+void TPaintBox::repaint_dirty_area() {
+    QRect area;
+    {
+        std::lock_guard lock(mutex_);
+        area = dirty_;
+        dirty_ = QRect();
+        repaint_pending_ = false;
+    }
+    update(area);
+}
+
+void TPaintBox::paintEvent(QPaintEvent *event) {
+    QPainter painter(this);
+    std::lock_guard lock(mutex_);
+    const QImage image(reinterpret_cast<const uchar *>(surface_.pixels().data()), client_width(),
+                       client_height(), client_width() * 4, QImage::Format_RGB32);
+    painter.drawImage(event->rect(), image, event->rect());
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent *event) {
+    const QPoint p = event->position().toPoint();
+    emit mouse_moved(p.x(), p.y());
+}

@@ -1,0 +1,43 @@
+// A paint box of the window: a surface of its own that plot frames draw on, shown by the paint
+// event. A run's worker thread draws on the domain paint box while the user-interface thread
+// paints it, so the surface sits behind a mutex and drawing only asks for a repaint.
+#pragma once
+
+#include "canvas.h"
+#include "raster_canvas.h"
+
+#include <QRect>
+#include <QWidget>
+#include <mutex>
+
+class TPaintBox : public QWidget, public canvas {
+    Q_OBJECT
+
+  public:
+    // A white surface of the geometry's size, fixed for the paint box's life.
+    TPaintBox(QWidget *parent, const char *name, QRect geometry);
+
+    int client_width() const override { return surface_.client_width(); }
+    int client_height() const override { return surface_.client_height(); }
+    void set_brush_style(tbrush_style style) override;
+    void set_brush_color(tcolor color) override;
+    void set_pen_color(tcolor color) override;
+    // Safe from any thread; the changed area is repainted later on the user-interface thread.
+    void rectangle(int x1, int y1, int x2, int y2) override;
+
+  signals:
+    // Mouse position in pixels from the top-left corner, with or without a button held.
+    void mouse_moved(int x, int y);
+
+  protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+  private:
+    void repaint_dirty_area();
+
+    mutable std::mutex mutex_;
+    raster_canvas surface_;
+    QRect dirty_;
+    bool repaint_pending_ = false;
+};

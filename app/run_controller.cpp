@@ -1,0 +1,82 @@
+#include "run_controller.h"
+
+namespace {
+
+// The status line changes a few times a second at most: each box is far quicker than a repaint.
+constexpr double progress_interval_seconds = 0.1;
+
+} // namespace
+
+run_controller::run_controller(error_reporter &errors, number_format numbers)
+    : errors_(errors), numbers_(numbers) {}
+
+run_controller::~run_controller() {
+    stop_ = true;
+    if (worker_.joinable())
+        worker_.join();
+}
+
+void run_controller::start(const box &domain) {
+    stop_ = false;
+    progress_ = pave_progress();
+    latest_ = pave_progress();
+    progress_pending_ = false;
+    next_offer_seconds_ = 0;
+    show_status(run_phase::paving);
+    worker_ = std::thread([this, domain] { work(domain); });
+    emit running_changed(true);
+}
+
+void run_controller::work(const box &domain) {
+    pave_options options;
+    options.stop = &stop_;
+    options.on_progress = [this](const pave_progress &progress) { offer_progress(progress); };
+    std::string fault;
+    try {
+        pave(domain, options);
+    } catch (...) {
+        fault = fault_message(std::current_exception());
+    }
+    QMetaObject::invokeMethod(
+        this, [this, fault] { finish(fault); }, Qt::QueuedConnection);
+}
+
+void run_controller::offer_progress(const pave_progress &progress) {
+    {
+        std::lock_guard lock(progress_mutex_);
+        latest_ = progress;
+        if (progress_pending_ || progress.elapsed_seconds < next_offer_seconds_)
+            return;
+        progress_pending_ = true;
+        next_offer_seconds_ = progress.elapsed_seconds + progress_interval_seconds;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            take_progress();
+            show_status(run_phase::paving);
+        },
+        Qt::QueuedConnection);
+}
+
+void run_controller::take_progress() {
+    std::lock_guard lock(progress_mutex_);
+    progress_ = latest_;
+    progress_pending_ = false;
+}
+
+void run_controller::finish(const std::string &fault) {
+    worker_.join();
+    take_progress();
+    if (!fault.empty())
+        show_status(run_phase::failed, fault);
+    else
+        show_status(stop_ ? run_phase::stopped : run_phase::done);
+    emit running_changed(false);
+    if (!fault.empty())
+        errors_.report(fault);
+}
+
+void run_controller::show_status(run_phase phase, const std::string &fault) {
+    emit status_changed(QString::fromStdString(status_text(phase, progress_, numbers_, fault)));
+}

@@ -1,0 +1,57 @@
+// Paves a prepared domain on a worker thread, so that the window keeps repainting, probing and
+// showing progress while the picture builds up; a stop request ends the paving between two boxes
+// and leaves what was drawn.
+#pragma once
+
+#include "box.h"
+#include "error_reporter.h"
+#include "number_format.h"
+#include "sivia.h"
+#include "status_text.h"
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+class run_controller : public QObject {
+    Q_OBJECT
+
+  public:
+    run_controller(error_reporter &errors, number_format numbers);
+    // Stops a run under way and waits for its worker.
+    ~run_controller() override;
+
+    bool running() const { return worker_.joinable(); }
+    // Paves the domain in domain_frame; the formula table must hold the run's six formulas.
+    void start(const box &domain);
+    // Returns at once; the run ends after the box it is examining.
+    void stop() { stop_ = true; }
+    // The latest progress the user-interface thread has taken from the worker.
+    const pave_progress &progress() const { return progress_; }
+
+  signals:
+    void running_changed(bool running);
+    void status_changed(const QString &text);
+
+  private:
+    void work(const box &domain);
+    void offer_progress(const pave_progress &progress);
+    void take_progress();
+    void finish(const std::string &fault);
+    void show_status(run_phase phase, const std::string &fault = "");
+
+    error_reporter &errors_;
+    number_format numbers_;
+    std::thread worker_;
+    std::atomic<bool> stop_ = false;
+    pave_progress progress_;
+
+    // Shared with the worker.
+    std::mutex progress_mutex_;
+    pave_progress latest_;
+    bool progress_pending_ = false;
+    double next_offer_seconds_ = 0;
+};

@@ -1,0 +1,14 @@
+// The status line below the window's controls: where a run stands.
+#pragma once
+
+#include "number_format.h"
+#include "sivia.h"
+
+#include <string>
+
+enum class run_phase { paving, done, stopped, failed };
+
+// "Paving: 120 boxes drawn (red 3, fuchsia 0, black 0, green 100, yellow 17), 56 waiting, 1.2 s";
+// a failed run adds the fault's message.
+std::string status_text(run_phase phase, const pave_progress &progress,
+                        const number_format &numbers, const std::string &fault = "");

@@ -1,0 +1,120 @@
+#include "window_fixture.h"
+
+#include "run_state.h"
+
+#include <QTest>
+#include <filesystem>
+#include <numeric>
+
+namespace {
+
+using RunOfTheWindow = window_test;
+
+long drawn_total(const pave_progress &progress) {
+    return std::accumulate(progress.drawn.begin(), progress.drawn.end(), 0L);
+}
+
+// x^2 and y^2 send the four points (+-x, +-y) to one point: degree 4, green, wherever a box
+// keeps off both axes; boxes on an axis or on the domain's edge cannot be proven and end yellow.
+TEST_F(RunOfTheWindow, StartUpExampleColoursTheWholeDomain) {
+    run_to_end();
+    EXPECT_TRUE(errors.messages.empty());
+    EXPECT_TRUE(form.status_line->text().startsWith("Done: "));
+    ASSERT_EQ(formula_table.size(), 6u);
+    EXPECT_EQ(formula_table[0].text, "x^2");
+    const QLabel *axis_labels[] = {form.Label4, form.Label5, form.Label6, form.Label7};
+    const char *axis_ends[] = {"-6", "6", "-4", "4"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(axis_labels[i]->text(), axis_ends[i]);
+    for (const char *name :
+         {"f1.tex", "f2.tex", "df1-dx1.tex", "df1-dx2.tex", "df2-dx1.tex", "df2-dx2.tex"})
+        EXPECT_TRUE(std::filesystem::exists(name)) << name;
+
+    const QImage domain = picture(form.PaintBox1);
+    const long green = count_color(domain, clGreen);
+    const long yellow = count_color(domain, clYellow);
+    EXPECT_GT(green, 0);
+    EXPECT_EQ(green + yellow, 497L * 361L) << "every pixel is green or yellow";
+    for (const QPoint p : {QPoint(124, 90), QPoint(372, 90), QPoint(124, 270), QPoint(372, 270)})
+        EXPECT_EQ(color_at(domain, p.x(), p.y()), clGreen) << p.x() << ", " << p.y();
+    for (const QPoint p : {QPoint(248, 180), QPoint(100, 180), QPoint(248, 60), QPoint(0, 100)})
+        EXPECT_EQ(color_at(domain, p.x(), p.y()), clYellow) << p.x() << ", " << p.y();
+    const QImage image = picture(form.PaintBox2);
+    EXPECT_EQ(count_color(image, clWhite), image.width() * image.height());
+}
+
+struct refusal_row {
+    std::array<const char *, 6> edits;
+    const char *message;
+    bool run_done;
+};
+
+TEST_F(RunOfTheWindow, ARefusedRunIsReportedAndLeavesTheTableEmpty) {
+    const refusal_row rows[] = {
+        {{"x+", "y^2", "-1", "1", "-0.1", "0.1"}, "Formula refused: F1 \"x+\": syntax error", true},
+        {{"x^2", "z", "-1", "1", "-0.1", "0.1"},
+         "Formula refused: F2 \"z\": unknown variable \"z\" (the variables are x and y)",
+         true},
+        {{"x^2", "y^2", "-1", "1", "0", "0"}, "Arithmetic fault: division by zero", false},
+    };
+    for (const refusal_row &row : rows) {
+        SCOPED_TRACE(row.message);
+        errors.messages.clear();
+        formula_table = {expression("x"), expression("y")};
+        form.run_done = false;
+        set_edits(row.edits);
+        testing::internal::CaptureStdout();
+        press_sivia();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(errors.messages, std::vector<std::string>{row.message});
+        EXPECT_TRUE(formula_table.empty());
+        EXPECT_EQ(form.run_done, row.run_done);
+        EXPECT_FALSE(form.running());
+        EXPECT_TRUE(form.Button2->isEnabled());
+        EXPECT_TRUE(form.status_line->text().isEmpty());
+    }
+}
+
+// The M function over [-4, 4] x [0, 1] takes far longer than the moment the test waits for.
+TEST_F(RunOfTheWindow, StopEndsALongRunBetweenTwoBoxesAndKeepsItsPicture) {
+    form.Mfunction1->trigger();
+    form.Edit6->setText("1");
+    form.Precision1->trigger();
+    TForm2 *dialog = Form2;
+    press_sivia();
+    ASSERT_TRUE(form.running());
+    while (drawn_total(form.run().progress()) == 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ASSERT_TRUE(form.running());
+    EXPECT_TRUE(form.status_line->text().startsWith("Paving: "));
+
+    // Commands that would start or change a run are idle; the probe works.
+    EXPECT_FALSE(form.Button2->isEnabled());
+    EXPECT_FALSE(form.Mfunction1->isEnabled());
+    EXPECT_FALSE(form.Ribbonfunction1->isEnabled());
+    EXPECT_FALSE(dialog->Button1->isEnabled());
+    form.Button2Click();
+    form.Ribbonfunction1Click();
+    dialog->Edit1->setText("5");
+    dialog->Button1Click();
+    EXPECT_EQ(formula_table.size(), 6u);
+    EXPECT_EQ(form.Edit6->text(), "1");
+    EXPECT_EQ(form.precision, 0.01);
+    move_mouse(372, 180);
+    EXPECT_EQ(form.Label1->text(), "x = 2");
+    EXPECT_GT(count_color(picture(form.PaintBox2), clBlue), 0);
+
+    QTest::mouseClick(form.stop_button, Qt::LeftButton);
+    wait_for_run_end();
+    EXPECT_TRUE(form.status_line->text().startsWith("Stopped: "));
+    EXPECT_GT(form.run().progress().waiting, 0);
+    const QImage domain = picture(form.PaintBox1);
+    EXPECT_GT(count_color(domain, clWhite), 0) << "what was not paved stays white";
+    EXPECT_LT(count_color(domain, clWhite), 497L * 361L) << "what was drawn stays";
+    EXPECT_TRUE(form.Button2->isEnabled());
+    EXPECT_TRUE(dialog->Button1->isEnabled());
+    EXPECT_FALSE(form.stop_button->isEnabled());
+    EXPECT_TRUE(errors.messages.empty());
+}
+
+} // namespace
