@@ -47,6 +47,10 @@ class option_reader {
             options_.help = true;
         } else if (option == "--quiet") {
             options_.quiet = true;
+        } else if (option == "--reference") {
+            options_.engine = paving_engine::reference;
+        } else if (option == "--threads") {
+            options_.threads = thread_count(option, value(option));
         } else if (option == "--example") {
             example_ = value(option);
         } else if (option == "--f1") {
@@ -112,6 +116,17 @@ class option_reader {
         return number;
     }
 
+    static unsigned thread_count(const std::string &option, const std::string &text) {
+        unsigned count = 0;
+        const char *end = text.data() + text.size();
+        const auto result = std::from_chars(text.data(), end, count);
+        if (result.ec != std::errc() || result.ptr != end || count == 0 || count > 256) {
+            throw usage_error(option + " needs a number of threads from 1 to 256, not '" + text +
+                              "'");
+        }
+        return count;
+    }
+
     edit_texts example_edits() const {
         const auto found = examples.find(example_);
         if (found == examples.end()) {
@@ -138,6 +153,9 @@ Writes f1.tex, f2.tex and the four derivative documents into the working directo
   --image-png FILE save the image plane (337 x 265) as PNG
   --boxes FILE     write every drawn box as CSV: x_lo,x_hi,y_lo,y_hi,degree
                    (degree 1 to 4, 0 for undecided)
+  --reference      pave with the reference engine: one box at a time, every
+                   enclosure computed anew (the same boxes, slower)
+  --threads N      threads of the default engine (default: one per core)
   --quiet          no progress and no summary
   --help           show this help
 

@@ -18,6 +18,9 @@ struct cli_options {
     // The window's Edit1 to Edit6: F1, F2, the bounds of [x], the bounds of [y].
     std::array<std::string, 6> edits;
     double epsilon = paving_epsilon;
+    paving_engine engine = paving_engine::fast;
+    // 0 for one thread per core.
+    unsigned threads = 0;
     // An empty name writes no such file.
     std::string png_file;
     std::string image_png_file;

@@ -52,6 +52,8 @@ run_result run_window_paving(cli_window &window, const cli_options &options, box
     progress_line progress(console.err);
     pave_options paving;
     paving.epsilon = options.epsilon;
+    paving.engine = options.engine;
+    paving.threads = options.threads;
     paving.stop = console.stop;
     paving.on_drawn = [&](const box &b, int degree) {
         ++result.drawn[degree];

@@ -17,6 +17,8 @@ struct good_case {
     std::vector<std::string> args;
     edit_texts edits;
     double epsilon = 0.001;
+    paving_engine engine = paving_engine::fast;
+    unsigned threads = 0;
 };
 
 const good_case good_cases[] = {
@@ -33,6 +35,8 @@ const good_case good_cases[] = {
      {"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", "-1", "4", "-1e-3", "--quiet"}},
     {{"--epsilon", "0.05"}, start_edits, 0.05},
     {{"--epsilon", "1e-2", "--epsilon", "2"}, start_edits, 2.0},
+    {{"--reference"}, start_edits, 0.001, paving_engine::reference},
+    {{"--threads", "1"}, start_edits, 0.001, paving_engine::fast, 1},
 };
 
 TEST(parse_options, fills_the_inputs_and_the_paving_size) {
@@ -41,6 +45,8 @@ TEST(parse_options, fills_the_inputs_and_the_paving_size) {
         const cli_options options = parse_options(c.args);
         EXPECT_EQ(options.edits, c.edits);
         EXPECT_EQ(options.epsilon, c.epsilon);
+        EXPECT_EQ(options.engine, c.engine);
+        EXPECT_EQ(options.threads, c.threads);
         EXPECT_FALSE(options.help);
     }
 }
@@ -78,6 +84,9 @@ const bad_case bad_cases[] = {
     {{"--epsilon", "0,1"}, "--epsilon needs a positive number, not '0,1'"},
     {{"--epsilon", "1x"}, "--epsilon needs a positive number, not '1x'"},
     {{"--epsilon", "inf"}, "--epsilon needs a positive number, not 'inf'"},
+    {{"--threads", "0"}, "--threads needs a number of threads from 1 to 256, not '0'"},
+    {{"--threads", "-2"}, "--threads needs a number of threads from 1 to 256, not '-2'"},
+    {{"--threads", "2x"}, "--threads needs a number of threads from 1 to 256, not '2x'"},
     {{"--epsilon", "nan"}, "--epsilon needs a positive number, not 'nan'"},
     {{"--epsilon", ""}, "--epsilon needs a positive number, not ''"},
     {{"--boxes", ""}, "--boxes needs a file name"},

@@ -1,0 +1,144 @@
+// The fast engine draws exactly the boxes of the reference engine, in the same order and with the
+// same degrees, and ends on the same fault after the same boxes.
+#include "random_formulas.h"
+#include "run_state.h"
+#include "sivia.h"
+#include "test_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct drawn_box {
+    double bounds[4];
+    int degree;
+    bool operator==(const drawn_box &other) const {
+        return std::memcmp(bounds, other.bounds, sizeof bounds) == 0 && degree == other.degree;
+    }
+};
+
+struct paving_record {
+    std::vector<drawn_box> boxes;
+    std::string error; // what ended the run early, if anything
+};
+
+struct map_case {
+    std::string f1, f2, x_lo, x_hi, y_lo, y_hi;
+    double epsilon = paving_epsilon;
+};
+
+paving_record pave_with(const map_case &m, paving_engine engine, unsigned threads) {
+    test_window window;
+    window.edits = {"", m.f1, m.f2, m.x_lo, m.x_hi, m.y_lo, m.y_hi};
+    paving_record record;
+    pave_options options;
+    options.epsilon = m.epsilon;
+    options.engine = engine;
+    options.threads = threads;
+    options.on_drawn = [&record](const box &b, int degree) {
+        record.boxes.push_back({{b[1].lower(), b[1].upper(), b[2].lower(), b[2].upper()}, degree});
+    };
+    try {
+        run_sivia(window, options);
+    } catch (const std::exception &error) {
+        record.error = error.what();
+    }
+    return record;
+}
+
+void expect_same_paving(const map_case &m) {
+    SCOPED_TRACE(m.f1 + " ; " + m.f2 + " over [" + m.x_lo + ", " + m.x_hi + "] x [" + m.y_lo +
+                 ", " + m.y_hi + "]");
+    const paving_record reference = pave_with(m, paving_engine::reference, 1);
+    for (const unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        const paving_record fast = pave_with(m, paving_engine::fast, threads);
+        EXPECT_EQ(fast.error, reference.error);
+        ASSERT_EQ(fast.boxes.size(), reference.boxes.size());
+        EXPECT_TRUE(fast.boxes == reference.boxes) << "same count, different boxes";
+    }
+}
+
+// The runs write their LaTeX files into a directory of their own.
+class Engines : public testing::Test {
+  protected:
+    fs::path previous = fs::current_path();
+    fs::path work = fs::temp_directory_path() / ("vantrelo_engines_" + std::to_string(getpid()));
+
+    void SetUp() override {
+        fs::create_directories(work);
+        fs::current_path(work);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(work);
+        formula_table.clear();
+        domain_frame = repere();
+        image_frame = repere();
+    }
+};
+
+TEST_F(Engines, TheThreeExamples) {
+    expect_same_paving({"x^2", "y^2", "-1", "1", "-0.1", "0.1"});
+    expect_same_paving({"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2"});
+    expect_same_paving({"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", "-1", "4", "0", ".1"});
+}
+
+// Logarithms, roots and quotients undefined inside the domain, and maps whose enclosures
+// overflow: the second must end on the same fault after the same boxes.
+TEST_F(Engines, UndefinedRegionsAndFaults) {
+    const map_case cases[] = {
+        {"ln(x)", "y", "-1", "1", "0", "1", 0.05},
+        {"sqrt(x)+y", "x*y", "-1", "2", "-1", "1", 0.05},
+        {"1/x", "y/(x+y)", "-1", "1", "-1", "1", 0.05},
+        {"x", "ln(y)^8", "0", "1", "0", "1", 0.05},
+        {"exp(exp(exp(x)))", "y", "0", "3", "0", "1", 0.05},
+        {"sinh(x^3)", "tan(y)", "-3", "3", "0", "2", 0.05},
+    };
+    for (const map_case &m : cases)
+        expect_same_paving(m);
+}
+
+map_case random_map(formula_maker &formulas, std::mt19937 &rng) {
+    std::uniform_real_distribution<double> corner(-3.0, 2.0);
+    std::uniform_real_distribution<double> side(0.1, 1.5);
+    const double x_lo = corner(rng), y_lo = corner(rng);
+    return {formulas.next(3),
+            formulas.next(3),
+            std::to_string(x_lo),
+            std::to_string(x_lo + side(rng)),
+            std::to_string(y_lo),
+            std::to_string(y_lo + side(rng)),
+            0.05};
+}
+
+TEST_F(Engines, RandomMapsAndDomains) {
+    formula_maker formulas(7);
+    std::mt19937 rng(11);
+    for (int round = 0; round < 60; ++round)
+        expect_same_paving(random_map(formulas, rng));
+}
+
+// A high power of a logarithm overflows wherever the logarithm's argument may reach 0 or below.
+TEST_F(Engines, RandomMapsEndingOnFaults) {
+    formula_maker formulas(5);
+    std::mt19937 rng(3);
+    int faults = 0;
+    for (int round = 0; round < 12; ++round) {
+        map_case m = random_map(formulas, rng);
+        m.f2 = "x*ln(" + m.f2 + ")^7";
+        expect_same_paving(m);
+        faults += pave_with(m, paving_engine::fast, 2).error.empty() ? 0 : 1;
+    }
+    EXPECT_GT(faults, 0);
+}
+
+} // namespace
