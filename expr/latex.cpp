@@ -1,7 +1,9 @@
 #include "latex.h"
 
+#include <cstring>
 #include <fstream>
 #include <locale>
+#include <string_view>
 
 namespace {
 
@@ -45,10 +47,52 @@ const char *fixed_label(char kind) {
     }
 }
 
+// The text-mode escape of a character that LaTeX treats specially; null for any other byte.
+const char *text_escape(char c) {
+    switch (c) {
+    case '\\':
+        return "\\textbackslash{}";
+    case '{':
+        return "\\{";
+    case '}':
+        return "\\}";
+    case '$':
+        return "\\$";
+    case '&':
+        return "\\&";
+    case '#':
+        return "\\#";
+    case '%':
+        return "\\%";
+    case '_':
+        return "\\_";
+    case '^':
+        return "\\^{}";
+    case '~':
+        return "\\~{}";
+    default:
+        return nullptr;
+    }
+}
+
+// Typed text goes into the document as text: a formula's "^" or "%" must not end the typesetting.
+void write_escaped(std::string_view text) {
+    for (const char c : text) {
+        if (const char *escape = text_escape(c))
+            latex_stream << escape;
+        else
+            latex_stream << c;
+    }
+}
+
+// The name up to its NUL, never past the array.
+std::string_view name_of(const Node &n) { return {n.name, strnlen(n.name, sizeof n.name)}; }
+
 void write_opening(const Node &n) {
     latex_stream << " \\pstree{\\Tr{";
     if (n.kind == 'V') {
-        latex_stream << ' ' << n.name;
+        latex_stream << ' ';
+        write_escaped(name_of(n));
     } else if (n.kind == 'r') {
         latex_stream << ' ' << n.value;
     } else if (const char *label = fixed_label(n.kind)) {
@@ -62,7 +106,7 @@ void write_opening(const Node &n) {
 void write_row(const Node &n, int position) {
     latex_stream << position << '&' << n.kind << '&' << n.left << '&' << n.right << '&';
     if (n.kind == 'V')
-        latex_stream << n.name;
+        write_escaped(name_of(n));
     latex_stream << '&';
     if (n.kind == 'r')
         latex_stream << n.value;
@@ -86,7 +130,8 @@ void write_latex(const expression &e, const char *file_name) {
     latex_stream.open(file_name, std::ios::out | std::ios::trunc);
     latex_stream.imbue(std::locale::classic());
     latex_stream << preamble << '\n';
-    latex_stream << e.text << '\n';
+    write_escaped(e.text);
+    latex_stream << '\n';
     write_pstree_node(e.nodes, static_cast<int>(e.nodes.size()) - 1);
     latex_stream << " \\begin{tabular}{|l|l|l|l|l|l|}\n";
     latex_stream << " \\hline\n";

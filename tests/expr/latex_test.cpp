@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -84,6 +85,43 @@ TEST_F(Latex, SecondWriteReplacesTheFile) {
                                                         " \\hline\n"
                                                         "0&V&-1&-1&x&\\\\ \\hline\n"
                                                         " \\end{tabular} \\end{document}\n");
+}
+
+struct escape_case {
+    std::string typed;
+    std::string written;
+};
+
+// Each special character between two letters, then bytes that stay as they are.
+const escape_case escape_cases[] = {
+    {"a\\b", "a\\textbackslash{}b"},
+    {"a{b", "a\\{b"},
+    {"a}b", "a\\}b"},
+    {"a$b", "a\\$b"},
+    {"a&b", "a\\&b"},
+    {"a#b", "a\\#b"},
+    {"a%b", "a\\%b"},
+    {"a_b", "a\\_b"},
+    {"a^b", "a\\^{}b"},
+    {"a~b", "a\\~{}b"},
+    {"^^", "\\^{}\\^{}"},
+    {"x<y!\"\xe9", "x<y!\"\xe9"},
+};
+
+// One variable node whose text and name are both the typed string: the whole file is known.
+TEST_F(Latex, SpecialCharactersOfTextAndNamesAreEscaped) {
+    for (const escape_case &c : escape_cases) {
+        SCOPED_TRACE(c.typed);
+        expression e("x");
+        e.text = c.typed;
+        char *name = e.nodes[0].name;
+        std::fill_n(name, sizeof e.nodes[0].name, '\0');
+        c.typed.copy(name, sizeof e.nodes[0].name - 1);
+        EXPECT_EQ(written(e), preamble_line + c.written + "\n \\pstree{\\Tr{ " + c.written +
+                                  "}} { \n}\n \\begin{tabular}{|l|l|l|l|l|l|}\n \\hline\n"
+                                  "0&V&-1&-1&" +
+                                  c.written + "&\\\\ \\hline\n \\end{tabular} \\end{document}\n");
+    }
 }
 
 TEST_F(Latex, UnwritableFileIsSkippedAndTheNextWriteWorks) {
