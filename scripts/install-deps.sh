@@ -1,12 +1,14 @@
 #!/bin/sh
-# Installs the Debian packages that building, running and testing need; only what is missing,
-# so a second run costs a dpkg query and nothing else.
+# Installs the Debian packages that building, running, testing and typesetting the LaTeX files
+# need; only what is missing, so a second run costs a dpkg query and nothing else.
 set -eu
 
 packages="build-essential cmake ninja-build g++ bison flex
 qt6-base-dev libqt6gui6 libgl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-fonts-liberation2 xvfb xauth"
+fonts-liberation2 xvfb xauth
+texlive-latex-base texlive-lang-french texlive-pstricks texlive-latex-recommended
+texlive-science texlive-latex-extra ghostscript"
 
 missing=""
 for p in $packages; do
