@@ -23,7 +23,12 @@ const char *fault_name(fault_kind kind) {
 arithmetic_fault::arithmetic_fault(fault_kind kind)
     : std::runtime_error(fault_name(kind)), kind_(kind) {}
 
-fp_fault_scope::fp_fault_scope() { std::feclearexcept(watched_flags); }
+// Clearing is far slower than testing, and the flags are rarely raised.
+fp_fault_scope::fp_fault_scope() {
+    if (std::fetestexcept(watched_flags) != 0) {
+        std::feclearexcept(watched_flags);
+    }
+}
 
 int raised_fp_faults() { return std::fetestexcept(watched_flags); }
 

@@ -3,29 +3,56 @@
 #include "eval.h"
 #include "tree_walk.h"
 
+#include <cstring>
+
 namespace {
 
 constexpr char load_x = 'x';
 constexpr char load_y = 'y';
-// A constant, or a node whose value does not depend on x and y (an unknown kind, an empty tree).
+// A value that does not depend on x and y: a constant, an unknown kind, an empty tree.
 constexpr char load_constant = 'k';
+
+// The key kind of a fixed value that is never shared: an unknown kind's, an empty tree's.
+constexpr char unshared = 'u';
+
+unsigned long long bits_of(double v) {
+    unsigned long long bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
 
 } // namespace
 
-compiled_formula::compiled_formula(const expression &e) {
-    if (e.nodes.empty()) {
-        instruction none;
-        none.kind = load_constant;
-        none.constant = eval_interval(e, interval(), interval());
-        code_.push_back(none);
-        return;
+compiled_program::compiled_program(const std::vector<const expression *> &formulas) {
+    for (const expression *e : formulas) {
+        if (e->nodes.empty()) {
+            instruction none;
+            none.kind = load_constant;
+            none.constant = eval_interval(*e, interval(), interval());
+            outputs_.push_back(emit(none, unique_key()));
+            continue;
+        }
+        std::vector<int> slot_of(e->nodes.size(), -1);
+        outputs_.push_back(compile(e->nodes, static_cast<int>(e->nodes.size()) - 1, slot_of));
     }
-    std::vector<int> slot_of(e.nodes.size(), -1);
-    compile(e.nodes, static_cast<int>(e.nodes.size()) - 1, slot_of);
+    known_.clear();
 }
 
-// Shared nodes (the quotient rule's denominator) get one slot: their value is the same each time.
-int compiled_formula::compile(const node_sequence &nodes, int position, std::vector<int> &slot_of) {
+compiled_program::instruction_key compiled_program::unique_key() {
+    return {unshared, static_cast<int>(code_.size()), 0, 0};
+}
+
+int compiled_program::emit(const instruction &op, const instruction_key &key) {
+    const auto found = known_.find(key);
+    if (found != known_.end())
+        return found->second;
+    code_.push_back(op);
+    const int slot = static_cast<int>(code_.size()) - 1;
+    known_.emplace(key, slot);
+    return slot;
+}
+
+int compiled_program::compile(const node_sequence &nodes, int position, std::vector<int> &slot_of) {
     if (slot_of[position] >= 0)
         return slot_of[position];
     const Node &n = nodes[position];
@@ -42,12 +69,17 @@ int compiled_formula::compile(const node_sequence &nodes, int position, std::vec
         if (arity == tree_walk::arity::two)
             op.right = compile(nodes, n.right, slot_of);
     }
-    code_.push_back(op);
-    slot_of[position] = static_cast<int>(code_.size()) - 1;
+    // A constant node's value is the point of its value, so its bits say it all.
+    const instruction_key key = n.kind == 'r' ? instruction_key{'r', 0, 0, bits_of(n.value)}
+                                : op.kind == load_constant
+                                    ? unique_key()
+                                    : instruction_key{op.kind, op.left, op.right, 0};
+    slot_of[position] = emit(op, key);
     return slot_of[position];
 }
 
-interval compiled_formula::evaluate(const interval &x, const interval &y, interval *scratch) const {
+void compiled_program::evaluate(const interval &x, const interval &y, interval *scratch,
+                                interval *out) const {
     const interval none;
     for (std::size_t i = 0; i < code_.size(); ++i) {
         const instruction &op = code_[i];
@@ -66,33 +98,34 @@ interval compiled_formula::evaluate(const interval &x, const interval &y, interv
                                             op.right >= 0 ? scratch[op.right] : none);
         }
     }
-    return scratch[code_.size() - 1];
+    for (std::size_t k = 0; k < outputs_.size(); ++k)
+        out[k] = interval(scratch[outputs_[k]]);
 }
 
-compiled_table::compiled_table(const std::vector<expression> &formulas) {
-    for (const expression &e : formulas) {
-        formulas_.emplace_back(e);
-        slots_ = std::max(slots_, formulas_.back().slots());
-    }
-}
+compiled_table::compiled_table(const std::vector<expression> &formulas)
+    : image_({&formulas[0], &formulas[1]}),
+      jacobian_({&formulas[2], &formulas[3], &formulas[4], &formulas[5]}),
+      slots_(std::max(image_.slots(), jacobian_.slots())) {}
 
-interval compiled_table::evaluate(int k, const box &b) const {
+namespace {
+
+interval *scratch_space(std::size_t slots) {
     thread_local std::vector<interval> scratch;
-    if (scratch.size() < slots_)
-        scratch.resize(slots_);
-    return formulas_[k].evaluate(b[1], b[2], scratch.data());
+    if (scratch.size() < slots)
+        scratch.resize(slots);
+    return scratch.data();
 }
+
+} // namespace
 
 box compiled_table::image(const box &b) const {
     box image(2, true);
-    image[1] = evaluate(0, b);
-    image[2] = evaluate(1, b);
+    image_.evaluate(b[1], b[2], scratch_space(slots_), &image[1]);
     return image;
 }
 
 box compiled_table::jacobian(const box &b) const {
     box jac(4, true);
-    for (int k = 1; k <= 4; ++k)
-        jac[k] = evaluate(k + 1, b);
+    jacobian_.evaluate(b[1], b[2], scratch_space(slots_), &jac[1]);
     return jac;
 }

@@ -1,23 +1,28 @@
-// Formulas compiled to flat programs: one instruction per node that hangs from the root, in
-// post-order, each writing its own slot. Evaluating one gives bit for bit what the recursive
-// interval evaluator gives, without recursion or allocation.
+// Formulas compiled together into one flat program: one instruction per distinct sub-formula that
+// hangs from a root, children first, each writing its own slot. A sub-formula that occurs more
+// than once (derivatives repeat their formula's parts; the quotient rule shares a node) is
+// computed once. Each result is bit for bit what the recursive interval evaluator gives, since the
+// interval operations are functions of their operands alone; the program neither recurses nor
+// allocates.
 #pragma once
 
 #include "box.h"
 #include "expression.h"
 #include "interval.h"
 
+#include <map>
+#include <tuple>
 #include <vector>
 
-class compiled_formula {
+class compiled_program {
   public:
-    compiled_formula() = default;
-    explicit compiled_formula(const expression &e);
+    compiled_program() = default;
+    explicit compiled_program(const std::vector<const expression *> &formulas);
 
     // The number of slots that evaluate() needs in its scratch array.
     std::size_t slots() const { return code_.size(); }
-    // The enclosure over x and y; scratch holds at least slots() intervals.
-    interval evaluate(const interval &x, const interval &y, interval *scratch) const;
+    // The enclosure of each formula over x and y, in the order given, into out.
+    void evaluate(const interval &x, const interval &y, interval *scratch, interval *out) const;
 
   private:
     struct instruction {
@@ -26,14 +31,20 @@ class compiled_formula {
         int right = -1;
         interval constant;
     };
+    // What makes two instructions the same: kind and operand slots, or a constant's bits.
+    using instruction_key = std::tuple<char, int, int, unsigned long long>;
 
     int compile(const node_sequence &nodes, int position, std::vector<int> &slot_of);
+    int emit(const instruction &op, const instruction_key &key);
+    instruction_key unique_key();
 
     std::vector<instruction> code_;
+    std::vector<int> outputs_;
+    std::map<instruction_key, int> known_;
 };
 
-// The six formulas of a run, F1, F2, dF1/dx, dF1/dy, dF2/dx, dF2/dy, compiled. Safe to share
-// between threads: each thread evaluates in scratch space of its own.
+// The six formulas of a run, F1, F2, dF1/dx, dF1/dy, dF2/dx, dF2/dy, compiled as two programs.
+// Safe to share between threads: each thread evaluates in scratch space of its own.
 class compiled_table {
   public:
     explicit compiled_table(const std::vector<expression> &formulas);
@@ -42,8 +53,7 @@ class compiled_table {
     box jacobian(const box &b) const;
 
   private:
-    interval evaluate(int k, const box &b) const;
-
-    std::vector<compiled_formula> formulas_;
+    compiled_program image_;
+    compiled_program jacobian_;
     std::size_t slots_ = 0;
 };

@@ -2,25 +2,33 @@
 #include "paving_run.h"
 #include "preimage_proof.h"
 #include "run_state.h"
-#include "worker_pool.h"
 
 #include "fp_fault.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace {
 
-// What the kept tree may hold: about 200 bytes a node, so some 400 MB at most.
+// What the kept tree may hold: some 150 bytes a node, so about 300 MB at most.
 constexpr std::size_t kept_node_budget = 2'000'000;
-// Boxes tested at once: enough to keep every core busy between two rounds of drawing.
-constexpr std::size_t batch_size = 256;
+// How far ahead of the drawing the tests may run: the boxes at the front of the work list.
+constexpr std::size_t lookahead = 1024;
+// Boxes a thread takes to test at once.
+constexpr std::size_t chunk = 16;
 
-// The image of the node meets Y: the component intersections that the box intersection makes,
-// in its order, without building the box.
+// Whether the intersection of the node's image with Y would be flagged empty, without building
+// it: the same comparisons of the same bounds. (Where a bound is NaN, its computation has already
+// raised the invalid-operation fault in this test, so the comparisons' own raising adds nothing.)
 bool meets(const box &image, const box &Y) {
     for (int i = 1; i <= 2; ++i) {
-        if (intersect(image[i], Y[i]).empty)
+        const interval &a = image[i];
+        const interval &b = Y[i];
+        if (a.empty || b.empty || b.upper() < a.lower() || a.upper() < b.lower())
             return false;
     }
     return true;
@@ -30,11 +38,13 @@ bool meets(const box &image, const box &Y) {
 int tree_count(image_tree &tree, const compiled_table &table, const box &Y, double eps) {
     tab_disjoint clusters;
     std::vector<std::unique_ptr<node_pair>> spill;
-    std::vector<const tree_node *> work{&tree.root()};
+    thread_local std::vector<const tree_node *> work;
+    work.assign(1, &tree.root());
     while (!work.empty()) {
         const tree_node &n = *work.back();
         work.pop_back();
-        raise_fp_faults(n.faults);
+        if (n.faults != 0)
+            raise_fp_faults(n.faults);
         if (!meets(n.image, Y))
             continue;
         if (n.width > eps) {
@@ -49,30 +59,49 @@ int tree_count(image_tree &tree, const compiled_table &table, const box &Y, doub
     return preimage_proof::proven_count(clusters, Y, table);
 }
 
-struct box_test {
+enum test_state : int { waiting = 0, claimed = 1, tested = 2 };
+
+// A moment's wait in a spin loop, without giving up the core.
+inline void pause() { __builtin_ia32_pause(); }
+
+// One box of the work list and the outcome of its preimage test, on cache lines of its own: the
+// drawing thread fills one slot while a helper tests the next.
+struct alignas(64) box_test {
+    box a;
     int degree = 0;
     int faults = 0;
     std::exception_ptr error;
+    std::atomic<int> state{waiting};
 };
 
+// The work list's front, tested ahead of the drawing by every thread, the drawing one included,
+// and settled strictly in list order: the drawing, the bisections and any fault come out exactly
+// as one box at a time would have them. Only the drawing thread touches the work list.
 class fast_engine {
   public:
     fast_engine(const box &X, const pave_options &options)
-        : table_(formula_table), tree_(X, table_, kept_node_budget),
-          pool_(options.threads != 0 ? options.threads
-                                     : std::max(1u, std::thread::hardware_concurrency())),
-          run_(X, options) {}
+        : table_(formula_table), tree_(X, table_, kept_node_budget), run_(X, options),
+          slots_(std::make_unique<box_test[]>(lookahead)) {
+        const unsigned threads =
+            options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
+        for (unsigned i = 1; i < threads; ++i)
+            helpers_.emplace_back([this] { help(); });
+    }
+
+    ~fast_engine() {
+        closing_.store(true);
+        signal();
+        for (std::thread &t : helpers_)
+            t.join();
+    }
 
     void run() {
-        std::vector<box> batch;
-        std::vector<box_test> tests;
-        while (!run_.done()) {
-            batch.clear();
-            while (batch.size() < batch_size && run_.waiting() > 0)
-                batch.push_back(run_.take());
-            tests.assign(batch.size(), box_test{});
-            pool_.run(batch.size(), [&](std::size_t i) { test(batch[i], tests[i]); });
-            settle_in_order(batch, tests);
+        while (true) {
+            refill();
+            if (head_ == filled_ || run_.stop_requested())
+                break;
+            settle(slot(head_));
+            ++head_;
         }
         run_.finish();
     }
@@ -80,36 +109,121 @@ class fast_engine {
   private:
     compiled_table table_;
     image_tree tree_;
-    worker_pool pool_;
     paving_run run_;
+    std::unique_ptr<box_test[]> slots_;
+    std::size_t head_ = 0;   // next test to settle; the drawing thread's own
+    std::size_t filled_ = 0; // one past the last box taken from the list; the drawing thread's own
+    alignas(64) std::atomic<std::size_t> tail_{0};  // one past the last box shown to the helpers
+    alignas(64) std::atomic<std::size_t> claim_{0}; // next test that no thread has taken
+    std::atomic<unsigned> sleepers_{0};             // helpers asleep, waiting for work
+    std::atomic<bool> closing_{false};
+    std::mutex sleep_mutex_;
+    std::condition_variable wake_;
+    std::vector<std::thread> helpers_;
 
-    void test(const box &a, box_test &result) {
-        if (run_.is_small(a))
+    box_test &slot(std::size_t i) { return slots_[i % lookahead]; }
+
+    void signal() {
+        std::lock_guard lock(sleep_mutex_);
+        wake_.notify_all();
+    }
+
+    // Moves boxes from the list into the window, and shows them to the helpers a chunk at a time,
+    // or at once when the helpers have run out: each showing costs them a cache miss.
+    void refill() {
+        while (filled_ - head_ < lookahead && run_.waiting() > 0) {
+            box_test &t = slot(filled_++);
+            t.a = run_.take();
+            t.degree = 0;
+            t.faults = 0;
+            t.error = nullptr;
+            t.state.store(waiting, std::memory_order_relaxed);
+        }
+        const std::size_t shown = tail_.load(std::memory_order_relaxed);
+        if (filled_ == shown) {
             return;
-        try {
-            fp_fault_scope scope;
-            result.degree = tree_count(tree_, table_, table_.image(a), width(a));
-            result.faults = raised_fp_faults();
-        } catch (...) {
-            result.error = std::current_exception();
+        }
+        if (filled_ - shown < 2 * chunk && claim_.load(std::memory_order_relaxed) < shown) {
+            return;
+        }
+        // Sequentially consistent with a helper going to sleep: either it sees the new tail or
+        // this sees it asleep.
+        tail_.store(filled_);
+        if (sleepers_.load() > 0) {
+            signal();
         }
     }
 
-    // The boxes of a batch are settled in list order, so drawing, bisection and any fault happen
-    // exactly as one box at a time would have them.
-    void settle_in_order(const std::vector<box> &batch, const std::vector<box_test> &tests) {
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            if (i > 0 && run_.stop_requested())
-                return;
-            if (run_.is_small(batch[i])) {
-                run_.settle(batch[i], paving_run::undecided);
-                continue;
+    // Takes the next untested boxes, up to a chunk of them, if any are shown.
+    bool claim_next() {
+        std::size_t i = claim_.load(std::memory_order_relaxed);
+        std::size_t shown = tail_.load(std::memory_order_acquire);
+        while (i < shown) {
+            const std::size_t end = std::min(i + chunk, shown);
+            if (claim_.compare_exchange_weak(i, end, std::memory_order_acq_rel)) {
+                for (; i < end; ++i) {
+                    test(slot(i));
+                }
+                return true;
             }
-            if (tests[i].error)
-                std::rethrow_exception(tests[i].error);
-            throw_fp_faults(tests[i].faults);
-            run_.settle(batch[i], tests[i].degree);
+            shown = tail_.load(std::memory_order_acquire);
         }
+        return false;
+    }
+
+    // A helper without work looks again a few times before it sleeps: new boxes come with every
+    // settled test, and waking a sleeper costs a system call.
+    void help() {
+        int idle = 0;
+        while (!closing_.load()) {
+            if (claim_next()) {
+                idle = 0;
+            } else if (++idle < 4096) {
+                pause();
+            } else {
+                std::unique_lock lock(sleep_mutex_);
+                sleepers_.fetch_add(1);
+                wake_.wait(lock,
+                           [this] { return closing_.load() || claim_.load() < tail_.load(); });
+                sleepers_.fetch_sub(1);
+                idle = 0;
+            }
+        }
+    }
+
+    void test(box_test &t) {
+        t.state.store(claimed, std::memory_order_relaxed);
+        if (!run_.is_small(t.a)) {
+            try {
+                fp_fault_scope scope;
+                t.degree = tree_count(tree_, table_, table_.image(t.a), width(t.a));
+                t.faults = raised_fp_faults();
+            } catch (...) {
+                t.error = std::current_exception();
+            }
+        }
+        t.state.store(tested, std::memory_order_release);
+    }
+
+    void settle(box_test &t) {
+        std::size_t next = head_;
+        if (claim_.compare_exchange_strong(next, head_ + 1, std::memory_order_acq_rel)) {
+            test(t);
+        }
+        // A helper is testing this box: test the boxes after it meanwhile.
+        while (t.state.load(std::memory_order_acquire) != tested) {
+            if (!claim_next()) {
+                pause();
+            }
+        }
+        if (run_.is_small(t.a)) {
+            run_.settle(t.a, paving_run::undecided);
+            return;
+        }
+        if (t.error)
+            std::rethrow_exception(t.error);
+        throw_fp_faults(t.faults);
+        run_.settle(t.a, t.degree);
     }
 };
 

@@ -6,14 +6,18 @@ tree_node::~tree_node() { delete children.load(); }
 
 namespace {
 
-// Runs make with the fault flags cleared and returns what it raised; the flags raised before are
-// left as they were.
+// Runs make and returns the faults it raised. They stay raised: the test that makes a node reads
+// it at once, where they would be raised again. Clearing the flags is slow, so it is done only
+// when some were raised before and what make adds could not be told apart otherwise.
 template <typename Make> int faults_of(Make make) {
     const int before = raised_fp_faults();
+    if (before == 0) {
+        make();
+        return raised_fp_faults();
+    }
     fp_fault_scope scope;
     make();
     const int raised = raised_fp_faults();
-    fp_fault_scope restore;
     raise_fp_faults(before);
     return raised;
 }

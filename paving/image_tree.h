@@ -51,6 +51,7 @@ class image_tree {
 
     const compiled_table &formulas_;
     const std::size_t node_budget_;
-    std::atomic<std::size_t> kept_{1};
+    // Apart from the root, which every test reads.
+    alignas(64) std::atomic<std::size_t> kept_{1};
     tree_node root_;
 };
