@@ -14,8 +14,8 @@
 
 namespace {
 
-// What the kept tree may hold: some 150 bytes a node, so about 300 MB at most.
-constexpr std::size_t kept_node_budget = 2'000'000;
+// What the kept tree may hold: a million pairs of nodes, some 250 MB.
+constexpr std::size_t kept_pair_budget = 1'000'000;
 // How far ahead of the drawing the tests may run: the boxes at the front of the work list.
 constexpr std::size_t lookahead = 1024;
 // Boxes a thread takes to test at once.
@@ -24,12 +24,13 @@ constexpr std::size_t chunk = 16;
 // Whether the intersection of the node's image with Y would be flagged empty, without building
 // it: the same comparisons of the same bounds. (Where a bound is NaN, its computation has already
 // raised the invalid-operation fault in this test, so the comparisons' own raising adds nothing.)
-bool meets(const box &image, const box &Y) {
+bool meets(const tree_node &n, const box &Y) {
     for (int i = 1; i <= 2; ++i) {
-        const interval &a = image[i];
+        const interval &a = i == 1 ? n.image_x : n.image_y;
         const interval &b = Y[i];
-        if (a.empty || b.empty || b.upper() < a.lower() || a.upper() < b.lower())
+        if (a.empty || b.empty || b.upper() < a.lower() || a.upper() < b.lower()) {
             return false;
+        }
     }
     return true;
 }
@@ -45,14 +46,14 @@ int tree_count(image_tree &tree, const compiled_table &table, const box &Y, doub
         work.pop_back();
         if (n.faults != 0)
             raise_fp_faults(n.faults);
-        if (!meets(n.image, Y))
+        if (!meets(n, Y))
             continue;
         if (n.width > eps) {
             const node_pair &halves = tree.children(n, spill);
             work.push_back(&halves.half[0]);
             work.push_back(&halves.half[1]);
         } else {
-            clusters.add_box(n.region);
+            clusters.add_box(n.region());
         }
     }
     clusters.merge_clusters();
@@ -80,7 +81,7 @@ struct alignas(64) box_test {
 class fast_engine {
   public:
     fast_engine(const box &X, const pave_options &options)
-        : table_(formula_table), tree_(X, table_, kept_node_budget), run_(X, options),
+        : table_(formula_table), tree_(X, table_, kept_pair_budget), run_(X, options),
           slots_(std::make_unique<box_test[]>(lookahead)) {
         const unsigned threads =
             options.threads != 0 ? options.threads : std::thread::hardware_concurrency();

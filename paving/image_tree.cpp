@@ -2,8 +2,6 @@
 
 #include "fp_fault.h"
 
-tree_node::~tree_node() { delete children.load(); }
-
 namespace {
 
 // Runs make and returns the faults it raised. They stay raised: the test that makes a node reads
@@ -22,47 +20,79 @@ template <typename Make> int faults_of(Make make) {
     return raised;
 }
 
+box two_components(const interval &x, const interval &y) {
+    box b(2, true);
+    b[1] = x;
+    b[2] = y;
+    return b;
+}
+
 } // namespace
 
-image_tree::image_tree(const box &domain, const compiled_table &formulas, std::size_t node_budget)
-    : formulas_(formulas), node_budget_(node_budget) {
+box tree_node::region() const { return two_components(region_x, region_y); }
+
+box tree_node::image() const { return two_components(image_x, image_y); }
+
+image_tree::image_tree(const box &domain, const compiled_table &formulas, std::size_t pair_budget)
+    : formulas_(formulas), pair_budget_(pair_budget), blocks_(pair_budget / block_pairs + 1) {
     fill(root_, domain);
     root_.kept = true;
 }
 
 void image_tree::fill(tree_node &n, const box &region) const {
-    n.region = region;
+    n.region_x = region[1];
+    n.region_y = region[2];
     n.faults = faults_of([&] {
-        n.image = formulas_.image(n.region);
-        n.width = width(n.region);
+        const box image = formulas_.image(region);
+        n.image_x = image[1];
+        n.image_y = image[2];
+        n.width = width(region);
     });
 }
 
-std::unique_ptr<node_pair> image_tree::split(const tree_node &n) const {
-    auto pair = std::make_unique<node_pair>();
+void image_tree::split(node_pair &pair, const tree_node &n) const {
     box lower_half, upper_half;
-    pair->split_faults = faults_of([&] { bisect(n.region, lower_half, upper_half); });
-    fill(pair->half[0], lower_half);
-    fill(pair->half[1], upper_half);
-    return pair;
+    pair.split_faults = faults_of([&] { bisect(n.region(), lower_half, upper_half); });
+    fill(pair.half[0], lower_half);
+    fill(pair.half[1], upper_half);
+}
+
+// A fresh pair from the blocks, or null once the budget is spent.
+node_pair *image_tree::allocate() {
+    const std::size_t i = used_.fetch_add(1, std::memory_order_relaxed);
+    if (i >= pair_budget_)
+        return nullptr;
+    std::atomic<node_pair *> &block = blocks_[i / block_pairs];
+    node_pair *pairs = block.load(std::memory_order_acquire);
+    if (pairs == nullptr) {
+        std::lock_guard lock(block_mutex_);
+        pairs = block.load(std::memory_order_relaxed);
+        if (pairs == nullptr) {
+            owned_blocks_.push_back(std::make_unique<node_pair[]>(block_pairs));
+            pairs = owned_blocks_.back().get();
+            block.store(pairs, std::memory_order_release);
+        }
+    }
+    return &pairs[i % block_pairs];
 }
 
 const node_pair &image_tree::children(const tree_node &n,
                                       std::vector<std::unique_ptr<node_pair>> &spill) {
     node_pair *made = n.children.load(std::memory_order_acquire);
     if (made == nullptr) {
-        std::unique_ptr<node_pair> pair = split(n);
-        const bool keep = n.kept && kept_.load(std::memory_order_relaxed) + 2 <= node_budget_;
-        if (!keep && n.kept) {
-            spill.push_back(std::move(pair));
-            raise_fp_faults(spill.back()->split_faults);
-            return *spill.back();
-        }
-        pair->half[0].kept = pair->half[1].kept = keep;
-        if (n.children.compare_exchange_strong(made, pair.get(), std::memory_order_acq_rel)) {
-            made = pair.release();
-            if (keep)
-                kept_.fetch_add(2, std::memory_order_relaxed);
+        node_pair *pair = n.kept ? allocate() : nullptr;
+        if (pair == nullptr) {
+            // Below a node the tree does not keep, or past the budget: made for this test only.
+            spill.push_back(std::make_unique<node_pair>());
+            made = spill.back().get();
+            split(*made, n);
+        } else {
+            split(*pair, n);
+            pair->half[0].kept = pair->half[1].kept = true;
+            // A pair that loses the race stays unused in its block.
+            if (n.children.compare_exchange_strong(made, pair, std::memory_order_acq_rel)) {
+                made = pair;
+            }
         }
     }
     raise_fp_faults(made->split_faults);

@@ -10,23 +10,22 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 struct node_pair;
 
 struct tree_node {
-    box region;
-    box image;
+    interval region_x, region_y;
+    interval image_x, image_y;
     double width = 0;
     int faults = 0; // raised computing image and width
     bool kept = false;
     // The one part made on demand, by whichever test first needs it.
     mutable std::atomic<node_pair *> children{nullptr};
 
-    tree_node() = default;
-    tree_node(const tree_node &) = delete;
-    tree_node &operator=(const tree_node &) = delete;
-    ~tree_node();
+    box region() const;
+    box image() const;
 };
 
 // The two halves of a node, lower first, and the faults raised bisecting it.
@@ -37,21 +36,29 @@ struct node_pair {
 
 class image_tree {
   public:
-    // node_budget bounds the nodes kept: beyond it, children are made for one test and dropped.
-    image_tree(const box &domain, const compiled_table &formulas, std::size_t node_budget);
+    // pair_budget bounds the pairs of nodes kept, at about 250 bytes a pair: beyond it, children
+    // are made for one test and dropped.
+    image_tree(const box &domain, const compiled_table &formulas, std::size_t pair_budget);
 
     const tree_node &root() const { return root_; }
     // The halves of n; those the tree does not keep are owned by spill until the test ends.
     const node_pair &children(const tree_node &n, std::vector<std::unique_ptr<node_pair>> &spill);
-    std::size_t kept_nodes() const { return kept_.load(); }
+    std::size_t kept_pairs() const { return used_.load(); }
 
   private:
-    std::unique_ptr<node_pair> split(const tree_node &n) const;
+    static constexpr std::size_t block_pairs = 4096;
+
+    node_pair *allocate();
+    void split(node_pair &pair, const tree_node &n) const;
     void fill(tree_node &n, const box &region) const;
 
     const compiled_table &formulas_;
-    const std::size_t node_budget_;
+    const std::size_t pair_budget_;
+    // Pairs live in blocks that die with the tree: no pair is ever freed on its own.
+    std::vector<std::atomic<node_pair *>> blocks_;
+    std::vector<std::unique_ptr<node_pair[]>> owned_blocks_;
+    std::mutex block_mutex_;
     // Apart from the root, which every test reads.
-    alignas(64) std::atomic<std::size_t> kept_{1};
+    alignas(64) std::atomic<std::size_t> used_{0};
     tree_node root_;
 };
