@@ -6,7 +6,7 @@ set -eu
 packages="build-essential cmake ninja-build g++ bison flex
 qt6-base-dev libqt6gui6 libgl-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-fonts-liberation2 xvfb xauth
+fonts-liberation2 xvfb xauth time
 texlive-latex-base texlive-lang-french texlive-pstricks texlive-latex-recommended
 texlive-science texlive-latex-extra ghostscript"
 
