@@ -125,6 +125,19 @@ std::array<long, 5> boxes_per_degree(const std::string &path, double x_lo, doubl
     return counts;
 }
 
+// The summed area of the boxes of a boxes file.
+double drawn_area(const std::string &path) {
+    std::ifstream in(path);
+    std::string row;
+    std::getline(in, row);
+    double area = 0;
+    while (std::getline(in, row)) {
+        const std::vector<std::string> f = split_row(row);
+        area += (std::stod(f[1]) - std::stod(f[0])) * (std::stod(f[3]) - std::stod(f[2]));
+    }
+    return area;
+}
+
 // Every pixel is the frame's white or a colour of the paving.
 bool only_paving_colours(const QImage &picture) {
     const QRgb palette[] = {qRgb(255, 255, 255), qRgb(255, 0, 0), qRgb(255, 0, 255),
@@ -174,6 +187,48 @@ TEST(vantrelo_cli, paves_part_of_the_m_function_and_writes_every_output) {
     EXPECT_NE(domain.pixel(248, 180) | 0xFF000000u, qRgb(255, 255, 255));
     const QImage image(QString::fromStdString(work.file("image.png")));
     EXPECT_EQ(image.size(), QSize(337, 265));
+}
+
+struct example_case {
+    const char *name;
+    double x_lo, x_hi, y_lo, y_hi;
+    // The degrees whose boxes the example shows, undecided (0) included.
+    std::set<int> degrees;
+};
+
+// Each example paved whole by both engines: the runs complete, write the six LaTeX files, draw
+// boxes that cover the domain exactly, and write the same boxes file byte for byte.
+TEST(vantrelo_cli, paves_each_example_whole_with_both_engines) {
+    const example_case examples[] = {
+        {"start", -1, 1, -0.1, 0.1, {0, 4}},
+        {"m", -4, 4, 0, 0.2, {0, 1}},
+        {"ribbon", -1, 4, 0, 0.1, {0, 1, 2}},
+    };
+    for (const example_case &e : examples) {
+        SCOPED_TRACE(e.name);
+        const temp_dir fast, reference;
+        const process_result fast_run =
+            run_cli_in(fast, {"--example", e.name, "--quiet", "--boxes", "boxes.csv"});
+        const process_result reference_run = run_cli_in(
+            reference, {"--example", e.name, "--quiet", "--reference", "--boxes", "boxes.csv"});
+        ASSERT_EQ(fast_run.status, 0) << fast_run.err;
+        ASSERT_EQ(reference_run.status, 0) << reference_run.err;
+        std::set<std::string> expected = latex_files;
+        expected.insert("boxes.csv");
+        EXPECT_EQ(fast.names(), expected);
+
+        const std::array<long, 5> counts =
+            boxes_per_degree(fast.file("boxes.csv"), e.x_lo, e.x_hi, e.y_lo, e.y_hi);
+        std::set<int> shown;
+        for (int degree = 0; degree <= 4; ++degree) {
+            if (counts[degree] > 0)
+                shown.insert(degree);
+        }
+        EXPECT_EQ(shown, e.degrees);
+        EXPECT_NEAR(drawn_area(fast.file("boxes.csv")), (e.x_hi - e.x_lo) * (e.y_hi - e.y_lo), 1e-9)
+            << "no box is dropped and none drawn twice";
+        EXPECT_TRUE(content_of(fast.file("boxes.csv")) == content_of(reference.file("boxes.csv")));
+    }
 }
 
 TEST(vantrelo_cli, quiet_run_prints_nothing_of_its_own) {
