@@ -144,7 +144,7 @@ class fast_engine {
         if (filled_ == shown) {
             return;
         }
-        if (filled_ - shown < 2 * chunk && claim_.load(std::memory_order_relaxed) < shown) {
+        if (filled_ - shown < chunk && claim_.load(std::memory_order_relaxed) < shown) {
             return;
         }
         // Sequentially consistent with a helper going to sleep: either it sees the new tail or
@@ -155,12 +155,12 @@ class fast_engine {
         }
     }
 
-    // Takes the next untested boxes, up to a chunk of them, if any are shown.
-    bool claim_next() {
+    // Takes the next untested boxes, up to count of them, if any are shown.
+    bool claim_next(std::size_t count) {
         std::size_t i = claim_.load(std::memory_order_relaxed);
         std::size_t shown = tail_.load(std::memory_order_acquire);
         while (i < shown) {
-            const std::size_t end = std::min(i + chunk, shown);
+            const std::size_t end = std::min(i + count, shown);
             if (claim_.compare_exchange_weak(i, end, std::memory_order_acq_rel)) {
                 for (; i < end; ++i) {
                     test(slot(i));
@@ -177,7 +177,7 @@ class fast_engine {
     void help() {
         int idle = 0;
         while (!closing_.load()) {
-            if (claim_next()) {
+            if (claim_next(chunk)) {
                 idle = 0;
             } else if (++idle < 4096) {
                 pause();
@@ -211,9 +211,10 @@ class fast_engine {
         if (claim_.compare_exchange_strong(next, head_ + 1, std::memory_order_acq_rel)) {
             test(t);
         }
-        // A helper is testing this box: test the boxes after it meanwhile.
+        // A helper is testing this box: test the boxes after it meanwhile, one at a time, so as
+        // to be back soon to show the helpers more.
         while (t.state.load(std::memory_order_acquire) != tested) {
-            if (!claim_next()) {
+            if (!claim_next(1)) {
                 pause();
             }
         }
