@@ -69,6 +69,7 @@ inline void pause() { __builtin_ia32_pause(); }
 // drawing thread fills one slot while a helper tests the next.
 struct alignas(64) box_test {
     box a;
+    bool small = false; // drawn undecided without a test
     int degree = 0;
     int faults = 0;
     std::exception_ptr error;
@@ -135,10 +136,11 @@ class fast_engine {
         while (filled_ - head_ < lookahead && run_.waiting() > 0) {
             box_test &t = slot(filled_++);
             t.a = run_.take();
+            t.small = run_.is_small(t.a);
             t.degree = 0;
             t.faults = 0;
             t.error = nullptr;
-            t.state.store(waiting, std::memory_order_relaxed);
+            t.state.store(t.small ? tested : waiting, std::memory_order_relaxed);
         }
         const std::size_t shown = tail_.load(std::memory_order_relaxed);
         if (filled_ == shown) {
@@ -192,16 +194,18 @@ class fast_engine {
         }
     }
 
+    // Small boxes need no test: they were marked tested when they came into the window.
     void test(box_test &t) {
+        if (t.small) {
+            return;
+        }
         t.state.store(claimed, std::memory_order_relaxed);
-        if (!run_.is_small(t.a)) {
-            try {
-                fp_fault_scope scope;
-                t.degree = tree_count(tree_, table_, table_.image(t.a), width(t.a));
-                t.faults = raised_fp_faults();
-            } catch (...) {
-                t.error = std::current_exception();
-            }
+        try {
+            fp_fault_scope scope;
+            t.degree = tree_count(tree_, table_, table_.image(t.a), width(t.a));
+            t.faults = raised_fp_faults();
+        } catch (...) {
+            t.error = std::current_exception();
         }
         t.state.store(tested, std::memory_order_release);
     }
@@ -218,7 +222,7 @@ class fast_engine {
                 pause();
             }
         }
-        if (run_.is_small(t.a)) {
+        if (t.small) {
             run_.settle(t.a, paving_run::undecided);
             return;
         }
