@@ -1,4 +1,5 @@
 #include "expression.h"
+#include "tree_depth.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -117,6 +118,7 @@ int derive_sum(const node_sequence &nodes, char kind, int u, int v, char var) {
 } // namespace
 
 int derive_node(const node_sequence &nodes, int position, char var) {
+    const walk_level level;
     const Node &n = nodes[position];
     const int u = n.left;
     const int v = n.right;
@@ -165,6 +167,7 @@ int derive_node(const node_sequence &nodes, int position, char var) {
 }
 
 int copy_subtree(const node_sequence &nodes, int position) {
+    const walk_level level;
     const Node &n = nodes[position];
     Node copy;
     copy.kind = n.kind;

@@ -37,6 +37,8 @@ class expression {
     explicit expression(const std::string &formula_text);
 
     void parse_text();
+    // derivative(), simplify() and refresh_text() walk the tree recursively: past max_tree_depth
+    // levels (tree_depth.h) they throw tree_too_deep.
     expression derivative(char var) const;
     void simplify();
     void refresh_text();

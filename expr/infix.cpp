@@ -1,4 +1,5 @@
 #include "expression.h"
+#include "tree_depth.h"
 
 #include <charconv>
 #include <cstring>
@@ -53,6 +54,7 @@ const char *function_opening(char kind) {
 std::string infix_text(const node_sequence &nodes, int position) {
     if (position < 0)
         return "";
+    const walk_level level;
     const Node &n = nodes[position];
     switch (n.kind) {
     case '+':

@@ -1,5 +1,7 @@
 #include "latex.h"
 
+#include "tree_depth.h"
+
 #include <cstring>
 #include <fstream>
 #include <locale>
@@ -118,6 +120,7 @@ void write_row(const Node &n, int position) {
 void write_pstree_node(const node_sequence &nodes, int position) {
     if (position == -1)
         return;
+    const walk_level level;
     const Node &n = nodes[position];
     write_opening(n);
     write_pstree_node(nodes, n.left);
@@ -125,7 +128,10 @@ void write_pstree_node(const node_sequence &nodes, int position) {
     latex_stream << "}\n";
 }
 
-void write_latex(const expression &e, const char *file_name) {
+bool write_latex(const expression &e, const char *file_name) {
+    // Refused before the file is touched, so that no half-written document is left behind.
+    if (tree_depth(e.nodes) > max_tree_depth)
+        throw tree_too_deep();
     latex_stream.clear();
     latex_stream.open(file_name, std::ios::out | std::ios::trunc);
     latex_stream.imbue(std::locale::classic());
@@ -139,4 +145,6 @@ void write_latex(const expression &e, const char *file_name) {
         write_row(e.nodes[i], static_cast<int>(i));
     latex_stream << " \\end{tabular} \\end{document}\n";
     latex_stream.close();
+    // A failed open, write or close each leave the stream failed.
+    return !latex_stream.fail();
 }

@@ -3,9 +3,10 @@
 
 #include "expression.h"
 
-// Writes e to file_name, replacing its content. A file that cannot be opened is skipped silently.
+// Writes e to file_name, replacing its content; true when the file was opened, written and closed
+// without a fault. Throws tree_too_deep, before touching the file, for a tree the walk refuses.
 // LaTeX's special characters in the text and in variable names are written as text-mode escapes.
-void write_latex(const expression &e, const char *file_name);
+bool write_latex(const expression &e, const char *file_name);
 
 // Writes the subtree at position as nested \pstree; position -1 writes nothing.
 void write_pstree_node(const node_sequence &nodes, int position);

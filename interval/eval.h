@@ -3,6 +3,7 @@
 // A variable named exactly "x" takes x; every other name takes y. The walk starts at the root,
 // the last node. Tangent and arc tangent are evaluated too; an unknown kind gives
 // [-big_bound, big_bound] or NaN. An expression without nodes gives the empty interval or NaN.
+// A tree deeper than max_tree_depth throws tree_too_deep (tree_depth.h).
 #pragma once
 
 #include "expression.h"

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "expression.h"
+#include "tree_depth.h"
 
 namespace tree_walk {
 
@@ -70,6 +71,7 @@ template <typename Rules>
 typename Rules::value walk(const node_sequence &nodes, int position, const typename Rules::value &x,
                            const typename Rules::value &y) {
     using value = typename Rules::value;
+    const walk_level level;
     const Node &n = nodes[static_cast<std::size_t>(position)];
     switch (arity_of(n.kind)) {
     case arity::leaf:

@@ -24,7 +24,7 @@ class Latex : public testing::Test {
     void TearDown() override { std::filesystem::remove(file); }
 
     std::string written(const expression &e) {
-        write_latex(e, file.c_str());
+        EXPECT_TRUE(write_latex(e, file.c_str()));
         std::ifstream in(file, std::ios::binary);
         std::ostringstream content;
         content << in.rdbuf();
@@ -124,11 +124,27 @@ TEST_F(Latex, SpecialCharactersOfTextAndNamesAreEscaped) {
     }
 }
 
-TEST_F(Latex, UnwritableFileIsSkippedAndTheNextWriteWorks) {
+// Root may write anywhere, so these places fail whatever the permissions.
+TEST_F(Latex, UnwritableFileIsReportedAndTheNextWriteWorks) {
     const expression e("x");
-    write_latex(e, (file.parent_path() / "missing" / "f1.tex").c_str());
+    const std::filesystem::path folder = file.parent_path() / ("folder_" + file.stem().string());
+    std::filesystem::create_directory(folder);
+    struct place {
+        const char *why;
+        std::string path;
+    };
+    const place places[] = {
+        {"missing folder", (file.parent_path() / "missing" / "f1.tex").string()},
+        {"a folder of that name", folder.string()},
+        {"a full device: the writes fail", "/dev/full"},
+    };
+    for (const place &p : places) {
+        SCOPED_TRACE(p.why);
+        EXPECT_FALSE(write_latex(e, p.path.c_str()));
+        EXPECT_EQ(written(e).substr(0, preamble_line.size()), preamble_line);
+    }
     EXPECT_FALSE(std::filesystem::exists(file.parent_path() / "missing"));
-    EXPECT_EQ(written(e).substr(0, preamble_line.size()), preamble_line);
+    std::filesystem::remove(folder);
 }
 
 } // namespace
