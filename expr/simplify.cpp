@@ -1,5 +1,7 @@
 #include "expression.h"
 
+#include <vector>
+
 namespace {
 
 bool is_constant(const node_sequence &nodes, int position, double value) {
@@ -9,17 +11,53 @@ bool is_constant(const node_sequence &nodes, int position, double value) {
     return n.kind == 'r' && n.value == value;
 }
 
-// Every parent of node i, however many, now refers to target instead.
-void redirect(node_sequence &nodes, int i, int target) {
-    for (int j = 0; j < static_cast<int>(nodes.size()); ++j) {
-        if (j == i)
-            continue;
-        if (nodes[j].left == i)
-            nodes[j].left = target;
-        if (nodes[j].right == i)
-            nodes[j].right = target;
+// Who refers to each node, as one list per node threaded through flat arrays. A redirect then
+// visits the node's own referrers instead of sweeping the whole sequence, which made a pass
+// quadratic in the size of a derivative. An entry whose reference has moved on since is stale:
+// every visit checks the reference itself.
+class referrers {
+  public:
+    explicit referrers(const node_sequence &nodes) : first_(nodes.size(), -1) {
+        for (int j = 0; j < static_cast<int>(nodes.size()); ++j) {
+            add(nodes[j].left, j);
+            add(nodes[j].right, j);
+        }
     }
-}
+
+    // Every node other than i that refers to i, however many, now refers to target instead.
+    void redirect(node_sequence &nodes, int i, int target) {
+        if (target == i)
+            return;
+        for (int e = first_[i]; e >= 0; e = next_[e]) {
+            const int j = from_[e];
+            if (j != i && move_reference(nodes[j], i, target))
+                add(target, j);
+        }
+        first_[i] = -1;
+    }
+
+  private:
+    static bool move_reference(Node &n, int i, int target) {
+        const bool moved = n.left == i || n.right == i;
+        if (n.left == i)
+            n.left = target;
+        if (n.right == i)
+            n.right = target;
+        return moved;
+    }
+
+    void add(int child, int parent) {
+        if (child < 0 || child >= static_cast<int>(first_.size()))
+            return;
+        from_.push_back(parent);
+        next_.push_back(first_[child]);
+        first_[child] = static_cast<int>(from_.size()) - 1;
+    }
+
+    std::vector<int> first_; // the latest entry of each node's list, -1 for none
+    std::vector<int> next_;  // the entry before it in the same list
+    std::vector<int> from_;  // the referring node
+};
 
 void replace_by_zero(node_sequence &nodes, int i) {
     Node zero;
@@ -29,24 +67,24 @@ void replace_by_zero(node_sequence &nodes, int i) {
 }
 
 // The rewrites of one node, judged by its kind and children as they were when its visit began.
-void simplify_node(node_sequence &nodes, int i) {
+void simplify_node(node_sequence &nodes, referrers &refs, int i) {
     const char k = nodes[i].kind;
     const int a = nodes[i].left;
     const int b = nodes[i].right;
     if (k != '+' && k != '*' && k != '-' && k != '/')
         return;
     if (k == '+' && is_constant(nodes, a, 0))
-        redirect(nodes, i, b);
+        refs.redirect(nodes, i, b);
     if (k == '+' && is_constant(nodes, b, 0))
-        redirect(nodes, i, a);
+        refs.redirect(nodes, i, a);
     if (k == '*' && (is_constant(nodes, a, 0) || is_constant(nodes, b, 0)))
         replace_by_zero(nodes, i);
     if (k == '*' && is_constant(nodes, a, 1))
-        redirect(nodes, i, b);
+        refs.redirect(nodes, i, b);
     if (k == '*' && is_constant(nodes, b, 1))
-        redirect(nodes, i, a);
+        refs.redirect(nodes, i, a);
     if (k == '-' && is_constant(nodes, b, 0))
-        redirect(nodes, i, a);
+        refs.redirect(nodes, i, a);
     if (k == '/' && is_constant(nodes, a, 0))
         replace_by_zero(nodes, i);
 }
@@ -54,7 +92,8 @@ void simplify_node(node_sequence &nodes, int i) {
 } // namespace
 
 void expression::simplify() {
+    referrers refs(nodes);
     for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i)
-        simplify_node(nodes, i);
+        simplify_node(nodes, refs, i);
     refresh_text();
 }

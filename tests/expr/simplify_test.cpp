@@ -1,5 +1,7 @@
+#include "deep_formulas.h"
 #include "expression.h"
 #include "node_text.h"
+#include "random_formulas.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +67,70 @@ TEST(Simplify, NegativeZeroCountsAsZero) {
                Node{'+', {}, 2, 0, 1, 0.0}, Node{'*', {}, 3, 1, 2, 0.0}};
     e.simplify();
     EXPECT_EQ(node_text(e.nodes), "0 r -0; 1 V x; 2 + (0, 1); 3 * (1, 1)");
+}
+
+// The pass as first written: every redirect sweeps the whole sequence for references.
+struct sweeping_pass {
+    node_sequence &nodes;
+
+    bool is(int p, double value) const {
+        return p >= 0 && nodes[p].kind == 'r' && nodes[p].value == value;
+    }
+
+    void redirect(int i, int target) {
+        for (int j = 0; j < static_cast<int>(nodes.size()); ++j) {
+            if (j != i && nodes[j].left == i)
+                nodes[j].left = target;
+            if (j != i && nodes[j].right == i)
+                nodes[j].right = target;
+        }
+    }
+
+    void zero(int i) { nodes[i] = Node{'r', {}, i, -1, -1, 0.0}; }
+
+    void visit(int i) {
+        const char k = nodes[i].kind;
+        const int a = nodes[i].left, b = nodes[i].right;
+        if (k == '+' && is(a, 0))
+            redirect(i, b);
+        if (k == '+' && is(b, 0))
+            redirect(i, a);
+        if (k == '*' && (is(a, 0) || is(b, 0)))
+            zero(i);
+        if (k == '*' && is(a, 1))
+            redirect(i, b);
+        if (k == '*' && is(b, 1))
+            redirect(i, a);
+        if (k == '-' && is(b, 0))
+            redirect(i, a);
+        if (k == '/' && is(a, 0))
+            zero(i);
+    }
+
+    void run() {
+        for (int i = static_cast<int>(nodes.size()) - 1; i >= 0; --i)
+            visit(i);
+    }
+};
+
+TEST(Simplify, RedirectsAsASweepOverTheWholeSequenceWould) {
+    std::vector<std::string> formulas = {chain("*", 60), chain("/", 60), "x*y*0*1+0-0/x", "(x+y)*z",
+                                         "1/x"};
+    formula_maker maker(11);
+    for (int i = 0; i < 400; ++i)
+        formulas.push_back(maker.next(7));
+    for (const std::string &formula : formulas) {
+        SCOPED_TRACE(formula);
+        for (const char var : {'x', 'y', 'z'}) {
+            expression d = expression(formula).derivative(var);
+            node_sequence swept = d.nodes;
+            for (int pass = 0; pass < 3; ++pass) {
+                d.simplify();
+                sweeping_pass{swept}.run();
+                ASSERT_EQ(node_text(d.nodes), node_text(swept)) << "pass " << pass + 1;
+            }
+        }
+    }
 }
 
 TEST(Simplify, EmptyTreeOnlyRefreshesText) {
