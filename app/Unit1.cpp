@@ -88,7 +88,8 @@ void TForm1::Button2Click() {
     reporting_faults(errors_, [this] {
         // A refused run has blanked both paint boxes: the last run's status no longer applies.
         status_line->clear();
-        run_.start(prepare_run(*this));
+        const box domain = prepare_run(*this);
+        run_.start(domain, unwritten_files);
     });
 }
 

@@ -15,6 +15,8 @@ void message_box_reporter::report(const std::string &message) {
 std::string fault_message(const std::exception_ptr &fault) {
     try {
         std::rethrow_exception(fault);
+    } catch (const domain_refused &error) {
+        return std::string("Domain refused: ") + error.what();
     } catch (const run_error &error) {
         return std::string("Formula refused: ") + error.what();
     } catch (const arithmetic_fault &error) {

@@ -16,8 +16,8 @@ class message_box_reporter : public error_reporter {
     void report(const std::string &message) override;
 };
 
-// Names the fault of an exception caught by a handler or a run: the refused formula and why, the
-// arithmetic fault, exhausted memory or the exception's own text.
+// Names the fault of an exception caught by a handler or a run: the refused formula or domain and
+// why, the arithmetic fault, exhausted memory or the exception's own text.
 std::string fault_message(const std::exception_ptr &fault);
 
 // Runs a handler's work; a fault ends it and is reported, and the window goes on.

@@ -16,8 +16,9 @@ run_controller::~run_controller() {
         worker_.join();
 }
 
-void run_controller::start(const box &domain) {
+void run_controller::start(const box &domain, const std::vector<std::string> &unwritten_files) {
     stop_ = false;
+    unwritten_files_ = unwritten_files;
     progress_ = pave_progress();
     latest_ = pave_progress();
     progress_pending_ = false;
@@ -78,5 +79,6 @@ void run_controller::finish(const std::string &fault) {
 }
 
 void run_controller::show_status(run_phase phase, const std::string &fault) {
-    emit status_changed(QString::fromStdString(status_text(phase, progress_, numbers_, fault)));
+    emit status_changed(
+        QString::fromStdString(status_text(phase, progress_, numbers_, fault, unwritten_files_)));
 }

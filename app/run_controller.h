@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 class run_controller : public QObject {
     Q_OBJECT
@@ -25,8 +26,9 @@ class run_controller : public QObject {
     ~run_controller() override;
 
     bool running() const { return worker_.joinable(); }
-    // Paves the domain in domain_frame; the formula table must hold the run's six formulas.
-    void start(const box &domain);
+    // Paves the domain in domain_frame; the formula table must hold the run's six formulas. The
+    // status line names the LaTeX files that the run could not write.
+    void start(const box &domain, const std::vector<std::string> &unwritten_files = {});
     // Returns at once; the run ends after the box it is examining.
     void stop() { stop_ = true; }
     // The latest progress the user-interface thread has taken from the worker.
@@ -48,6 +50,7 @@ class run_controller : public QObject {
     std::thread worker_;
     std::atomic<bool> stop_ = false;
     pave_progress progress_;
+    std::vector<std::string> unwritten_files_;
 
     // Shared with the worker.
     std::mutex progress_mutex_;

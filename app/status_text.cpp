@@ -33,7 +33,8 @@ std::string colour_counts(const std::array<long, 5> &drawn) {
 } // namespace
 
 std::string status_text(run_phase phase, const pave_progress &progress,
-                        const number_format &numbers, const std::string &fault) {
+                        const number_format &numbers, const std::string &fault,
+                        const std::vector<std::string> &unwritten_files) {
     const long total = std::accumulate(progress.drawn.begin(), progress.drawn.end(), 0L);
     const double tenths = std::round(progress.elapsed_seconds * 10) / 10;
     std::string text = std::string(phase_word(phase)) + ": " + std::to_string(total) +
@@ -42,5 +43,7 @@ std::string status_text(run_phase phase, const pave_progress &progress,
                        " s";
     if (!fault.empty())
         text += ". " + fault;
+    for (std::size_t i = 0; i < unwritten_files.size(); ++i)
+        text += (i == 0 ? ". Not written: " : ", ") + unwritten_files[i];
     return text;
 }

@@ -5,10 +5,13 @@
 #include "sivia.h"
 
 #include <string>
+#include <vector>
 
 enum class run_phase { paving, done, stopped, failed };
 
 // "Paving: 120 boxes drawn (red 3, fuchsia 0, black 0, green 100, yellow 17), 56 waiting, 1.2 s";
-// a failed run adds the fault's message.
+// a failed run adds the fault's message, and a run whose LaTeX files could not all be written
+// names them: ". Not written: f1.tex, df2-dx2.tex".
 std::string status_text(run_phase phase, const pave_progress &progress,
-                        const number_format &numbers, const std::string &fault = "");
+                        const number_format &numbers, const std::string &fault = "",
+                        const std::vector<std::string> &unwritten_files = {});

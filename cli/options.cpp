@@ -159,8 +159,9 @@ Writes f1.tex, f2.tex and the four derivative documents into the working directo
   --quiet          no progress and no summary
   --help           show this help
 
-Exit status: 0 done, 1 the run failed (bad formula, arithmetic fault, file error),
-2 bad usage, 130 interrupted (nothing but the LaTeX files written).
+Exit status: 0 done, 1 the run failed (bad formula or bound, arithmetic fault, file
+error; a LaTeX file that cannot be written is named and the run goes on), 2 bad usage,
+130 interrupted (nothing but the LaTeX files written).
 )";
 
 cli_options parse_options(const std::vector<std::string> &args) {

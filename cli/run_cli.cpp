@@ -46,6 +46,12 @@ struct run_result {
     double seconds = 0;
 };
 
+// Named as soon as they are known; the paving goes on without them.
+void report_unwritten(const cli_window &window, const cli_console &console) {
+    for (const std::string &name : window.unwritten_files)
+        console.err << program_name << ": could not write " << name << '\n';
+}
+
 run_result run_window_paving(cli_window &window, const cli_options &options, boxes_csv *csv,
                              const cli_console &console) {
     run_result result;
@@ -65,7 +71,9 @@ run_result run_window_paving(cli_window &window, const cli_options &options, box
         paving.on_progress = [&](const pave_progress &p) { progress.show(p); };
     }
     const auto start = std::chrono::steady_clock::now();
-    run_sivia(window, paving);
+    const box domain = prepare_run(window);
+    report_unwritten(window, console);
+    pave(domain, paving);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;
@@ -98,7 +106,8 @@ int run(const cli_options &options, const cli_console &console) {
     if (!options.quiet) {
         console.out << summary_text(result.drawn, result.seconds) << '\n';
     }
-    return exit_done;
+    // A missing LaTeX file is an output lost: scripts must not take the run for a success.
+    return window.unwritten_files.empty() ? exit_done : exit_failed;
 }
 
 int fail(const cli_console &console, const std::string &message) {

@@ -2,6 +2,9 @@
 #include "run_state.h"
 
 #include "fp_fault.h"
+#include "number_text.h"
+
+#include <cmath>
 
 namespace {
 
@@ -19,6 +22,32 @@ tcolor degree_color(int degree) {
         return clGreen;
     default:
         return clYellow;
+    }
+}
+
+// The bound of c furthest from 0, or one that is not a number.
+double outer_bound(const interval &c) {
+    if (std::isnan(c.lower()) || std::fabs(c.lower()) > std::fabs(c.upper()))
+        return c.lower();
+    return c.upper();
+}
+
+// Bisection reaches epsilon wherever neighbouring doubles lie at most epsilon / 2 apart: the
+// midpoint of a wider component then falls strictly inside it. Further out, halves would come out
+// as wide as their box, and the paving would cut them forever.
+void check_bisectable(const box &X, double epsilon) {
+    for (int k = 1; k <= X.dim; ++k) {
+        const double bound = outer_bound(X[k]);
+        const std::string where =
+            "bound " + float_to_str(bound) + " of " + (k == 1 ? "[x]" : "[y]");
+        if (!std::isfinite(bound))
+            throw domain_refused(where + " is not a finite number");
+        const double reach = std::fabs(bound);
+        const double spacing = std::nextafter(reach, 2 * reach) - reach;
+        if (!(2 * spacing <= epsilon)) {
+            throw domain_refused(where + " is too large to cut boxes down to width " +
+                                 float_to_str(epsilon));
+        }
     }
 }
 
@@ -89,6 +118,7 @@ int preimage_degree(const box &X, const box &a) {
 }
 
 void pave(const box &X, const pave_options &options) {
+    check_bisectable(X, options.epsilon);
     if (options.engine == paving_engine::reference || options.degree) {
         pave_reference(X, options);
     } else {

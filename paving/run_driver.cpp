@@ -4,6 +4,7 @@
 #include "classic_number.h"
 #include "eval.h"
 #include "latex.h"
+#include "tree_depth.h"
 
 #include <climits>
 #include <cmath>
@@ -11,13 +12,23 @@
 
 namespace {
 
-std::string quoted(const std::string &text) { return "\"" + text + "\""; }
+// A long formula is cut in its message, which must stay readable in a message box.
+std::string quoted(const std::string &text) {
+    constexpr std::size_t shown = 60;
+    if (text.size() <= shown)
+        return "\"" + text + "\"";
+    std::size_t end = shown;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return "\"" + text.substr(0, end) + "...\"";
+}
 
 const char *parse_message(parse_outcome outcome) {
     return outcome == parse_outcome::stack_overflow ? "parser stack overflow" : "syntax error";
 }
 
 bool holds_variable(const node_sequence &nodes, int p) {
+    const walk_level level;
     const Node &n = nodes[p];
     if (n.kind == 'V')
         return true;
@@ -44,6 +55,8 @@ bool is_integer_constant(const node_sequence &nodes, int p) {
 std::string refusal(const expression &e) {
     if (e.outcome != parse_outcome::accepted)
         return parse_message(e.outcome);
+    if (tree_depth(e.nodes) > max_formula_depth)
+        return "nested more than " + std::to_string(max_formula_depth) + " levels deep";
     for (const Node &n : e.nodes) {
         if (n.kind == 'V' && std::strcmp(n.name, "x") != 0 && std::strcmp(n.name, "y") != 0) {
             return "unknown variable " + quoted(n.name) + " (the variables are x and y)";
@@ -66,6 +79,21 @@ expression checked_formula(const std::string &label, const std::string &text) {
 
 double read_bound(const run_window &window, int k) {
     return classic_strtod(window.edit_text(k).c_str());
+}
+
+// "nan", "inf" and "1e400" read as numbers that no box can be cut from.
+void check_bounds(const run_window &window) {
+    const double bounds[] = {window.x_min, window.x_max, window.y_min, window.y_max};
+    for (int k = 3; k <= 6; ++k) {
+        if (!std::isfinite(bounds[k - 3]))
+            throw domain_refused("bound " + quoted(window.edit_text(k)) + " of " +
+                                 (k <= 4 ? "[x]" : "[y]") + " is not a finite number");
+    }
+}
+
+void write_document(run_window &window, const expression &e, const char *file_name) {
+    if (!write_latex(e, file_name))
+        window.unwritten_files.push_back(file_name);
 }
 
 // Binds a frame to a paint box over a world box and paints that box white.
@@ -103,10 +131,12 @@ box prepare_run(run_window &window) {
     box domain(2, true);
     box image(2, true);
     formula_table.clear();
+    window.unwritten_files.clear();
     window.x_min = read_bound(window, 3);
     window.x_max = read_bound(window, 4);
     window.y_min = read_bound(window, 5);
     window.y_max = read_bound(window, 6);
+    check_bounds(window);
     domain[1] = interval(window.x_min, window.x_max);
     domain[2] = interval(window.y_min, window.y_max);
     bind_frame(domain_frame, window.paint_box(1), domain);
@@ -118,8 +148,8 @@ box prepare_run(run_window &window) {
 
     const expression f1 = checked_formula("F1", window.edit_text(1));
     const expression f2 = checked_formula("F2", window.edit_text(2));
-    write_latex(f1, "f1.tex");
-    write_latex(f2, "f2.tex");
+    write_document(window, f1, "f1.tex");
+    write_document(window, f2, "f2.tex");
     expression d[4] = {f1.derivative('x'), f1.derivative('y'), f2.derivative('x'),
                        f2.derivative('y')};
     for (int pass = 0; pass < 3; ++pass) {
@@ -128,7 +158,7 @@ box prepare_run(run_window &window) {
     }
     const char *names[4] = {"df1-dx1.tex", "df1-dx2.tex", "df2-dx1.tex", "df2-dx2.tex"};
     for (int k = 0; k < 4; ++k)
-        write_latex(d[k], names[k]);
+        write_document(window, d[k], names[k]);
     formula_table = {f1, f2, d[0], d[1], d[2], d[3]};
     return domain;
 }

@@ -5,6 +5,7 @@
 #include "canvas.h"
 
 #include <string>
+#include <vector>
 
 class run_window {
   public:
@@ -21,5 +22,7 @@ class run_window {
 
     double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
     bool run_done = false;
+    // The LaTeX files of the last run that could not be written whole, in the order written.
+    std::vector<std::string> unwritten_files;
     double image_x_min = 0, image_x_max = 0, image_y_min = 0, image_y_max = 0;
 };

@@ -53,7 +53,8 @@ struct pave_options {
     const std::atomic<bool> *stop = nullptr;
 };
 
-// Colours the domain X in the domain frame, box by box, largest boxes first.
+// Colours the domain X in the domain frame, box by box, largest boxes first. Throws domain_refused
+// before drawing anything when X cannot be bisected down to options.epsilon.
 void pave(const box &X, const pave_options &options = {});
 
 // A run refused before the paving: the message names the formula and the fault.
@@ -62,11 +63,20 @@ class run_error : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A run refused for its domain: a bound that is not a finite number, or bounds so large that
+// neighbouring numbers there lie too far apart for bisection to reach the paving's epsilon.
+class domain_refused : public run_error {
+  public:
+    using run_error::run_error;
+};
+
 // dF1/dx, dF1/dy, dF2/dx, dF2/dy, each simplified three times.
 std::array<expression, 4> jacobian_formulas(const expression &f1, const expression &f2);
 
 // Reads the window, blanks both frames, builds, differentiates and writes the six formulas and
-// fills the formula table; returns the ordered domain. Throws run_error or arithmetic_fault.
+// fills the formula table; returns the ordered domain. Throws run_error (domain_refused for a
+// bound that is not a finite number) or arithmetic_fault. A LaTeX file that cannot be written
+// does not stop the run: its name goes to the window's unwritten_files.
 box prepare_run(run_window &window);
 // prepare_run, then pave.
 void run_sivia(run_window &window, const pave_options &options = {});

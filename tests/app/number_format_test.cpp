@@ -38,6 +38,7 @@ TEST(NumberFormat, ReadsTheLocaleSeparatorAsADecimalPoint) {
 struct status_row {
     run_phase phase;
     const char *fault;
+    std::vector<std::string> unwritten_files;
     const char *text;
 };
 
@@ -47,18 +48,37 @@ TEST(StatusText, SaysWhereTheRunStands) {
     progress.waiting = 56;
     progress.elapsed_seconds = 1.249;
     const status_row rows[] = {
-        {run_phase::paving, "",
+        {run_phase::paving,
+         "",
+         {},
          "Paving: 121 boxes drawn (red 3, fuchsia 0, black 1, green 100, yellow 17), 56 waiting, "
          "1,2 s"},
-        {run_phase::stopped, "",
+        {run_phase::stopped,
+         "",
+         {},
          "Stopped: 121 boxes drawn (red 3, fuchsia 0, black 1, green 100, yellow 17), 56 "
          "waiting, 1,2 s"},
-        {run_phase::failed, "Arithmetic fault: overflow",
+        {run_phase::failed,
+         "Arithmetic fault: overflow",
+         {},
          "Failed: 121 boxes drawn (red 3, fuchsia 0, black 1, green 100, yellow 17), 56 waiting, "
          "1,2 s. Arithmetic fault: overflow"},
+        {run_phase::done,
+         "",
+         {"f1.tex"},
+         "Done: 121 boxes drawn (red 3, fuchsia 0, black 1, green 100, yellow 17), 56 waiting, "
+         "1,2 s. Not written: f1.tex"},
+        {run_phase::failed,
+         "Arithmetic fault: overflow",
+         {"f2.tex", "df2-dx2.tex"},
+         "Failed: 121 boxes drawn (red 3, fuchsia 0, black 1, green 100, yellow 17), 56 waiting, "
+         "1,2 s. Arithmetic fault: overflow. Not written: f2.tex, df2-dx2.tex"},
     };
-    for (const status_row &row : rows)
-        EXPECT_EQ(status_text(row.phase, progress, number_format(','), row.fault), row.text);
+    for (const status_row &row : rows) {
+        EXPECT_EQ(
+            status_text(row.phase, progress, number_format(','), row.fault, row.unwritten_files),
+            row.text);
+    }
 }
 
 class CommaLocaleWindow : public window_test {

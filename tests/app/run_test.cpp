@@ -56,6 +56,9 @@ TEST_F(RunOfTheWindow, ARefusedRunIsReportedAndLeavesTheTableEmpty) {
          "Formula refused: F2 \"z\": unknown variable \"z\" (the variables are x and y)",
          true},
         {{"x^2", "y^2", "-1", "1", "0", "0"}, "Arithmetic fault: division by zero", false},
+        {{"x^2", "y^2", "-1", "nan", "0", "1"},
+         "Domain refused: bound \"nan\" of [x] is not a finite number",
+         false},
     };
     for (const refusal_row &row : rows) {
         SCOPED_TRACE(row.message);
@@ -73,6 +76,18 @@ TEST_F(RunOfTheWindow, ARefusedRunIsReportedAndLeavesTheTableEmpty) {
         EXPECT_TRUE(form.Button2->isEnabled());
         EXPECT_TRUE(form.status_line->text().isEmpty());
     }
+}
+
+// Root may write anywhere: folders in the files' places make the writes fail here.
+TEST_F(RunOfTheWindow, StatusLineNamesTheLatexFilesThatCouldNotBeWritten) {
+    std::filesystem::create_directory("f1.tex");
+    std::filesystem::create_directory("df2-dx2.tex");
+    run_to_end();
+    EXPECT_TRUE(errors.messages.empty()) << "the run went on";
+    const QString status = form.status_line->text();
+    EXPECT_TRUE(status.startsWith("Done: ")) << status.toStdString();
+    EXPECT_TRUE(status.endsWith(". Not written: f1.tex, df2-dx2.tex")) << status.toStdString();
+    EXPECT_GT(count_color(picture(form.PaintBox1), clGreen), 0);
 }
 
 // The M function over [-4, 4] x [0, 1] takes far longer than the moment the test waits for.

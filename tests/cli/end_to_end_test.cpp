@@ -1,4 +1,5 @@
 // Runs the vantrelo-cli executable in a fresh working directory.
+#include "deep_formulas.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -242,34 +243,114 @@ TEST(vantrelo_cli, quiet_run_prints_nothing_of_its_own) {
 }
 
 struct failing_case {
-    const char *name;
     std::vector<std::string> args;
     int status;
-    const char *message;
+    std::string message; // the whole standard error
     bool latex_written;
 };
 
+const std::string deep_sum = chain("+", 501);
+
+// Bad formulas and bounds: each is refused with a message of its own or stops at its fault, and
+// none leaves a boxes file or a picture, not even a fault in the middle of the paving.
 const failing_case failing_cases[] = {
-    {"syntax_error", {"--f1", "x+"}, 1, "vantrelo-cli: F1 \"x+\": syntax error\n", false},
-    {"unknown_variable", {"--f2", "z*y"}, 1, "vantrelo-cli: F2 \"z*y\": unknown variable", false},
-    {"zero_width_domain",
-     {"--y", "0", "0"},
+    {{"--f1", "x+"}, 1, "F1 \"x+\": syntax error", false},
+    {{"--f1", ""}, 1, "F1 \"\": syntax error", false},
+    {{"--f1", "2x"}, 1, "F1 \"2x\": syntax error", false},
+    {{"--f2", "sin y"}, 1, "F2 \"sin y\": syntax error", false},
+    {{"--f2", "y;"}, 1, "F2 \"y;\": syntax error", false},
+    {{"--f2", "z*y"}, 1, "F2 \"z*y\": unknown variable \"z\" (the variables are x and y)", false},
+    {{"--f1", "log*x"},
      1,
-     "vantrelo-cli: arithmetic fault: division by zero\n",
+     "F1 \"log*x\": unknown variable \"log\" (the variables are x and y)",
      false},
-    {"unknown_option", {"--bogus"}, 2, "vantrelo-cli: unknown option '--bogus'\n", false},
-    {"missing_bound", {"--x", "1"}, 2, "vantrelo-cli: --x needs two values", false},
+    {{"--f1", "x" + std::string(30, 'a')},
+     1,
+     "F1 \"x" + std::string(30, 'a') + "\": unknown variable \"x" + std::string(18, 'a') +
+         "\" (the variables are x and y)",
+     false},
+    {{"--f1", "x^y"}, 1, "F1 \"x^y\": exponent \"y\" is not an integer constant", false},
+    {{"--f1", "x^1e400"}, 1, "F1 \"x^1e400\": exponent \"inf\" is not an integer constant", false},
+    {{"--f1", std::string(197, '(') + "x" + std::string(197, ')')},
+     1,
+     "F1 \"" + std::string(60, '(') + "...\": parser stack overflow",
+     false},
+    {{"--f2", std::string(198, '-') + "y"},
+     1,
+     "F2 \"" + std::string(60, '-') + "...\": parser stack overflow",
+     false},
+    {{"--f1", deep_sum},
+     1,
+     "F1 \"" + deep_sum.substr(0, 60) + "...\": nested more than 500 levels deep",
+     false},
+    {{"--x", "nan", "1"}, 1, "bound \"nan\" of [x] is not a finite number", false},
+    {{"--x", "-1", "inf"}, 1, "bound \"inf\" of [x] is not a finite number", false},
+    {{"--y", "-inf", "0"}, 1, "bound \"-inf\" of [y] is not a finite number", false},
+    {{"--y", "0", "1e400"}, 1, "bound \"1e400\" of [y] is not a finite number", false},
+    {{"--y", "0", "0"}, 1, "arithmetic fault: division by zero", false},
+    {{"--x", "abc", "x1"}, 1, "arithmetic fault: division by zero", false},
+    {{"--y", "0", "1e-300"}, 1, "arithmetic fault: overflow", false},
+    {{"--x", "-1e300", "1e300"}, 1, "arithmetic fault: overflow", false},
+    {{"--x", "-1e20", "1e20"},
+     1,
+     "bound 1E20 of [x] is too large to cut boxes down to width 0.001",
+     true},
+    {{"--x", "1e15", "1.0000000001e15", "--epsilon", "0.1"},
+     1,
+     "bound 1.0000000001E15 of [x] is too large to cut boxes down to width 0.1",
+     true},
+    // The Jacobian of F2 overflows only over boxes whose x starts at 0.875, which the paving
+    // reaches after it has drawn some fifty boxes.
+    {{"--f1", "x", "--f2", "y^2+1e-300*ln(x-0,875+1e-310)", "--x", "0", "1", "--y", "-1", "1"},
+     1,
+     "arithmetic fault: overflow",
+     true},
 };
 
-TEST(vantrelo_cli, failures_leave_no_boxes_file_and_no_picture) {
+TEST(vantrelo_cli, bad_inputs_are_named_and_leave_no_boxes_file_and_no_picture) {
     for (const failing_case &c : failing_cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.message);
+        const temp_dir work;
+        const process_result run = run_cli_in(work, with_outputs(c.args));
+        EXPECT_EQ(run.status, c.status) << "a crash has no status";
+        EXPECT_EQ(run.err, "vantrelo-cli: " + c.message + "\n");
+        EXPECT_EQ(work.names(), c.latex_written ? latex_files : std::set<std::string>{});
+    }
+}
+
+TEST(vantrelo_cli, bad_usage_gives_status_2_and_runs_nothing) {
+    const failing_case usage_cases[] = {
+        {{"--bogus"}, 2, "unknown option '--bogus'", false},
+        {{"--x", "1"}, 2, "--x needs two values", false},
+    };
+    for (const failing_case &c : usage_cases) {
+        SCOPED_TRACE(c.message);
         const temp_dir work;
         const process_result run = run_cli_in(work, with_outputs(c.args));
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
-        EXPECT_EQ(work.names(), c.latex_written ? latex_files : std::set<std::string>{});
+        EXPECT_EQ(run.err.rfind("vantrelo-cli: " + c.message, 0), 0u) << run.err;
+        EXPECT_TRUE(work.names().empty());
     }
+}
+
+// Root may write anywhere: folders in the files' places make the writes fail here.
+TEST(vantrelo_cli, unwritable_latex_files_are_named_and_the_run_goes_on) {
+    const std::vector<std::string> args =
+        with_outputs({"--example", "m", "--x", "0", "1", "--epsilon", "0.05"});
+    const temp_dir clean;
+    ASSERT_EQ(run_cli_in(clean, args).status, 0);
+    const temp_dir work;
+    std::filesystem::create_directory(work.path() / "f2.tex");
+    std::filesystem::create_directory(work.path() / "df1-dx2.tex");
+    const process_result run = run_cli_in(work, args);
+    EXPECT_EQ(run.status, 1) << "a lost output is not a success";
+    EXPECT_EQ(run.err, "vantrelo-cli: could not write f2.tex\n"
+                       "vantrelo-cli: could not write df1-dx2.tex\n");
+    EXPECT_NE(run.out.find(" boxes in "), std::string::npos) << "the summary of the whole run";
+    std::set<std::string> expected = latex_files;
+    expected.insert({"boxes.csv", "domain.png", "image.png"});
+    EXPECT_EQ(work.names(), expected);
+    EXPECT_EQ(content_of(work.file("boxes.csv")), content_of(clean.file("boxes.csv")));
 }
 
 TEST(vantrelo_cli, unwritable_boxes_file_fails_before_the_run) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <vector>
 
@@ -114,6 +115,42 @@ TEST_F(Pave, ProgressCountsDrawnAndWaitingBoxes) {
     EXPECT_EQ(reports[0].waiting, 2);
     EXPECT_EQ(reports[2].waiting, 0);
     EXPECT_EQ(reports[2].drawn[2], 2);
+}
+
+struct bisectable_row {
+    double x1, x2, y1, y2, epsilon;
+    const char *refusal; // empty when the domain is paved
+};
+
+// Where neighbouring doubles lie more than epsilon / 2 apart, a half can come out as wide as its
+// box and the paving would cut it forever: such a domain is refused before anything is drawn.
+TEST_F(Pave, DomainThatBisectionCannotCutDownToEpsilonIsRefused) {
+    const double one_step = std::nextafter(1.0, 2.0) - 1.0;
+    const bisectable_row rows[] = {
+        {0, 1, 0, 1, 0.001, ""},
+        {0, 1, -1, 0, 2 * one_step, ""},
+        {0, 1, -1, 0, 1.5 * one_step,
+         "bound 1 of [x] is too large to cut boxes down to width 3.33066907387547E-16"},
+        {1e15, 1.0000000001e15, 0, 0.2, 0.1,
+         "bound 1.0000000001E15 of [x] is too large to cut boxes down to width 0.1"},
+        {-1, 1, -1e13, 0, 0.001,
+         "bound -10000000000000 of [y] is too large to cut boxes down to width 0.001"},
+        {std::nan(""), 1, 0, 1, 0.001, "bound NAN of [x] is not a finite number"},
+    };
+    use_degree([](const box &) { return 1; });
+    for (const bisectable_row &row : rows) {
+        SCOPED_TRACE(row.refusal);
+        drawn.clear();
+        options.epsilon = row.epsilon;
+        std::string refusal;
+        try {
+            pave(make_box(row.x1, row.x2, row.y1, row.y2), options);
+        } catch (const domain_refused &error) {
+            refusal = error.what();
+        }
+        EXPECT_EQ(refusal, row.refusal);
+        EXPECT_EQ(drawn.size(), refusal.empty() ? 1u : 0u);
+    }
 }
 
 TEST_F(Pave, RealDegreesOfTheIdentity) {

@@ -1,7 +1,9 @@
+#include "deep_formulas.h"
 #include "fp_fault.h"
 #include "run_state.h"
 #include "sivia.h"
 #include "test_window.h"
+#include "tree_depth.h"
 
 #include <gtest/gtest.h>
 
@@ -117,10 +119,12 @@ TEST_F(RunDriver, ZeroWidthDomainStopsAtTheFirstDrawing) {
 
 TEST_F(RunDriver, RefusedFormulasNameTheFormulaAndTheFault) {
     struct row {
-        const char *f1;
-        const char *f2;
-        const char *message;
+        std::string f1;
+        std::string f2;
+        std::string message;
     };
+    const std::string deepest = chain("+", max_formula_depth);
+    const std::string too_deep = chain("+", max_formula_depth + 1);
     const row rows[] = {
         {"x+", "y", "F1 \"x+\": syntax error"},
         {"x+z", "y", "F1 \"x+z\": unknown variable \"z\" (the variables are x and y)"},
@@ -133,9 +137,16 @@ TEST_F(RunDriver, RefusedFormulasNameTheFormulaAndTheFault) {
          "F1 \"x^sqrt(4)\": exponent \"sqrt(4.000000)\" is not an integer "
          "constant"},
         {"x^(-1)+x^(2*3)", "y", ""},
+        {too_deep, "y",
+         "F1 \"" + too_deep.substr(0, 60) + "...\": nested more than 500 levels deep"},
+        {"x", deepest, ""},
+        {"x", "y^3000000000",
+         "F2 \"y^3000000000\": exponent \"3000000000.000000\" is not an integer constant"},
+        {"x", "y^1e400", "F2 \"y^1e400\": exponent \"inf\" is not an integer constant"},
+        {"x", "y^-2147483648", ""},
     };
     for (const row &r : rows) {
-        SCOPED_TRACE(r.f1);
+        SCOPED_TRACE(r.f1.substr(0, 60));
         const std::string message = refusal(r.f1, r.f2);
         EXPECT_EQ(message, r.message);
         EXPECT_EQ(latex_files_present(), message.empty() ? 6 : 0);
@@ -147,7 +158,56 @@ TEST_F(RunDriver, RefusedFormulasNameTheFormulaAndTheFault) {
 
 TEST_F(RunDriver, StackOverflowIsRefused) {
     const std::string deep = std::string(197, '(') + "y" + std::string(197, ')');
-    EXPECT_EQ(refusal("x", deep), "F2 \"" + deep + "\": parser stack overflow");
+    EXPECT_EQ(refusal("x", deep), "F2 \"" + deep.substr(0, 60) + "...\": parser stack overflow");
+}
+
+// strtod reads these as numbers, but no box can be cut from them: the run stops before the
+// first drawing, as with a domain of zero width.
+TEST_F(RunDriver, BoundsThatAreNotFiniteNumbersAreRefused) {
+    struct row {
+        int edit;
+        const char *text;
+        const char *message;
+    };
+    const row rows[] = {
+        {3, "nan", "bound \"nan\" of [x] is not a finite number"},
+        {4, "inf", "bound \"inf\" of [x] is not a finite number"},
+        {5, "-Infinity", "bound \"-Infinity\" of [y] is not a finite number"},
+        {6, "1e400", "bound \"1e400\" of [y] is not a finite number"},
+        {3, "-1e309xyz", "bound \"-1e309xyz\" of [x] is not a finite number"},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.text);
+        test_window fresh;
+        fresh.edits[r.edit] = r.text;
+        try {
+            prepare_run(fresh);
+            ADD_FAILURE() << "not refused";
+        } catch (const domain_refused &error) {
+            EXPECT_EQ(std::string(error.what()), r.message);
+        }
+        EXPECT_FALSE(fresh.run_done);
+        EXPECT_TRUE(formula_table.empty());
+        EXPECT_EQ(latex_files_present(), 0);
+        EXPECT_EQ(fresh.domain.pixel(0, 0), clWhite) << "nothing drawn";
+    }
+}
+
+// Root may write anywhere: a folder in the file's place is what makes the write fail here.
+TEST_F(RunDriver, UnwritableLatexFilesAreNamedAndTheRunGoesOn) {
+    fs::create_directory("f2.tex");
+    fs::create_directory("df1-dx2.tex");
+    window.unwritten_files = {"stale.tex"};
+    prepare_run(window);
+    EXPECT_EQ(window.unwritten_files, (std::vector<std::string>{"f2.tex", "df1-dx2.tex"}));
+    EXPECT_EQ(formula_table.size(), 6u);
+    for (const char *name : {"f1.tex", "df1-dx1.tex", "df2-dx1.tex", "df2-dx2.tex"})
+        EXPECT_TRUE(fs::is_regular_file(name)) << name;
+
+    fs::remove("f2.tex");
+    fs::remove("df1-dx2.tex");
+    prepare_run(window);
+    EXPECT_TRUE(window.unwritten_files.empty()) << "each run names its own failures";
 }
 
 TEST_F(RunDriver, RunPavesTheDomainFrame) {
