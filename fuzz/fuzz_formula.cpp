@@ -1,0 +1,51 @@
+// One formula text through everything the expression language does with it: the parse, both
+// derivatives, three simplification passes of each, the infix text and the LaTeX documents.
+#include "fuzz_support.h"
+
+#include "expression.h"
+#include "latex.h"
+#include "tree_depth.h"
+
+#include <algorithm>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***) {
+    silence_stdout();
+    return 0;
+}
+
+namespace {
+
+void write_document(const expression &e) {
+    static const std::string file = (scratch_folder() / "formula.tex").string();
+    if (!write_latex(e, file.c_str()))
+        fail("a LaTeX document could not be written");
+}
+
+void differentiate(const expression &f, char var) {
+    expression d = f.derivative(var);
+    check_sequence(d.nodes, "derivative");
+    // What the depth limits rely on.
+    if (tree_depth(d.nodes) >= 3 * std::max(1, tree_depth(f.nodes)))
+        fail("a derivative is three times as deep as its formula");
+    for (int pass = 0; pass < 3; ++pass) {
+        d.simplify();
+        check_sequence(d.nodes, "simplified derivative");
+    }
+    write_document(d);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    const expression f(std::string(reinterpret_cast<const char *>(data), size));
+    check_sequence(f.nodes, "parse");
+    try {
+        write_document(f);
+        differentiate(f, 'x');
+        differentiate(f, 'y');
+    } catch (const tree_too_deep &) {
+        if (tree_depth(f.nodes) <= max_formula_depth)
+            fail("a walk refused a formula that a run accepts");
+    }
+    return 0;
+}

@@ -1,0 +1,52 @@
+// What the fuzz targets share: a quiet standard output, a scratch working folder, raw doubles from
+// the fuzzer's bytes and a structural check of node sequences.
+#pragma once
+
+#include "expression.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// The parser reports errors and echoes stray characters on the standard output.
+void silence_stdout();
+// A fresh folder under the temporary directory for the LaTeX files, made on first use and removed
+// when the process exits.
+const std::filesystem::path &scratch_folder();
+
+// Works in the scratch folder while it lives. Only around one input: the fuzzer reads its corpus
+// folders and writes its findings relative to the folder it was started in.
+class inside_scratch_folder {
+  public:
+    inside_scratch_folder();
+    inside_scratch_folder(const inside_scratch_folder &) = delete;
+    inside_scratch_folder &operator=(const inside_scratch_folder &) = delete;
+    ~inside_scratch_folder();
+
+  private:
+    std::filesystem::path previous_;
+};
+
+// Reads bytes from the front of a fuzzer input.
+class byte_reader {
+  public:
+    byte_reader(const std::uint8_t *data, std::size_t size) : data_(data), size_(size) {}
+    // The next 8 bytes as a double, any bit pattern (NaN and infinities included); 0 when too few
+    // remain.
+    double raw_double();
+    // The next byte, 0 when none remains.
+    std::uint8_t byte();
+    // Everything not read yet.
+    std::string rest() const;
+
+  private:
+    const std::uint8_t *data_;
+    std::size_t size_;
+};
+
+// Aborts with a message unless every node's index is its position and every child position named
+// by its kind lies below the node: the walks rely on it.
+void check_sequence(const node_sequence &nodes, const char *what);
+
+[[noreturn]] void fail(const std::string &message);
