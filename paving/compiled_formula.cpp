@@ -1,6 +1,7 @@
 #include "compiled_formula.h"
 
 #include "eval.h"
+#include "tree_depth.h"
 #include "tree_walk.h"
 
 #include <cstring>
@@ -53,6 +54,7 @@ int compiled_program::emit(const instruction &op, const instruction_key &key) {
 }
 
 int compiled_program::compile(const node_sequence &nodes, int position, std::vector<int> &slot_of) {
+    const walk_level level;
     if (slot_of[position] >= 0)
         return slot_of[position];
     const Node &n = nodes[position];
