@@ -1,0 +1,70 @@
+// Compiled formulas give, bit for bit and fault for fault, what the recursive evaluator gives.
+#include "compiled_formula.h"
+#include "deep_formulas.h"
+#include "formulas.h"
+#include "fp_fault.h"
+#include "random_formulas.h"
+#include "tree_depth.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+bool same_bits(const box &a, const box &b) {
+    if (a.dim != b.dim || a.empty != b.empty)
+        return false;
+    for (int i = 1; i <= a.dim; ++i) {
+        const interval &p = a[i], &q = b[i];
+        if (std::memcmp(&p.lo, &q.lo, sizeof p.lo) != 0 ||
+            std::memcmp(&p.hi, &q.hi, sizeof p.hi) != 0 || p.non_degenerate != q.non_degenerate ||
+            p.empty != q.empty) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A box of random width and place, sometimes a point in one component.
+box random_box(std::mt19937 &rng) {
+    std::uniform_real_distribution<double> corner(-4.0, 4.0), side(0.0, 3.0);
+    const double x = corner(rng), y = corner(rng);
+    return make_box(x, x + (rng() % 5 == 0 ? 0.0 : side(rng)), y, y + side(rng));
+}
+
+TEST(CompiledFormulas, AgreeWithTheRecursiveEvaluator) {
+    formula_maker formulas(19);
+    std::mt19937 rng(23);
+    for (int round = 0; round < 200; ++round) {
+        // The same sub-formula in both formulas and repeated inside one: shared slots.
+        const std::string common = formulas.next(2);
+        set_formulas(formulas.next(3) + "+" + common, "(" + common + ")*(" + common + ")");
+        const compiled_table table(formula_table);
+        for (int sample = 0; sample < 5; ++sample) {
+            const box b = random_box(rng);
+            SCOPED_TRACE(formula_table[0].text + " ; " + formula_table[1].text);
+            fp_fault_scope recursive_scope;
+            const box image = image_box(b), jac = jacobian_box(b);
+            const int recursive_faults = raised_fp_faults();
+            fp_fault_scope compiled_scope;
+            const box compiled_image = table.image(b), compiled_jac = table.jacobian(b);
+            EXPECT_EQ(raised_fp_faults(), recursive_faults);
+            EXPECT_TRUE(same_bits(compiled_image, image));
+            EXPECT_TRUE(same_bits(compiled_jac, jac));
+        }
+    }
+}
+
+TEST(CompiledFormulas, EmptyFormulaAndDeepTrees) {
+    formula_table = {expression(), expression("y"), expression(),
+                     expression(), expression(),    expression()};
+    const compiled_table table(formula_table);
+    const box b = make_box(0, 1, 2, 3);
+    EXPECT_TRUE(same_bits(table.image(b), image_box(b)));
+    formula_table[0] = expression(chain("+", max_tree_depth + 1));
+    EXPECT_THROW(compiled_table{formula_table}, tree_too_deep);
+}
+
+} // namespace
