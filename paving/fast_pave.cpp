@@ -14,8 +14,6 @@
 
 namespace {
 
-// What the kept tree may hold: a million pairs of nodes, some 250 MB.
-constexpr std::size_t kept_pair_budget = 1'000'000;
 // How far ahead of the drawing the tests may run: the boxes at the front of the work list.
 constexpr std::size_t lookahead = 1024;
 // Boxes a thread takes to test at once.
@@ -82,7 +80,7 @@ struct alignas(64) box_test {
 class fast_engine {
   public:
     fast_engine(const box &X, const pave_options &options)
-        : table_(formula_table), tree_(X, table_, kept_pair_budget), run_(X, options),
+        : table_(formula_table), tree_(X, table_, options.kept_pairs), run_(X, options),
           slots_(std::make_unique<box_test[]>(lookahead)) {
         const unsigned threads =
             options.threads != 0 ? options.threads : std::thread::hardware_concurrency();

@@ -33,6 +33,7 @@ struct paving_record {
 struct map_case {
     std::string f1, f2, x_lo, x_hi, y_lo, y_hi;
     double epsilon = paving_epsilon;
+    std::size_t kept_pairs = pave_options().kept_pairs;
 };
 
 paving_record pave_with(const map_case &m, paving_engine engine, unsigned threads) {
@@ -43,6 +44,7 @@ paving_record pave_with(const map_case &m, paving_engine engine, unsigned thread
     options.epsilon = m.epsilon;
     options.engine = engine;
     options.threads = threads;
+    options.kept_pairs = m.kept_pairs;
     options.on_drawn = [&record](const box &b, int degree) {
         record.boxes.push_back({{b[1].lower(), b[1].upper(), b[2].lower(), b[2].upper()}, degree});
     };
@@ -90,6 +92,13 @@ TEST_F(Engines, TheThreeExamples) {
     expect_same_paving({"x^2", "y^2", "-1", "1", "-0.1", "0.1"});
     expect_same_paving({"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2"});
     expect_same_paving({"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", "-1", "4", "0", ".1"});
+}
+
+// A tree that may keep only a few hundred nodes makes the rest for one test and drops them.
+TEST_F(Engines, TreeBudgetSpent) {
+    map_case m{"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2", 0.01};
+    m.kept_pairs = 300;
+    expect_same_paving(m);
 }
 
 // Logarithms, roots and quotients undefined inside the domain, and maps whose enclosures
