@@ -1,6 +1,9 @@
 #!/bin/sh
-# Times the three examples with both engines (median of 5, Google Benchmark) and measures the
-# peak memory of one command-line run of each, in a scratch directory.
+# Runs the three examples on both engines and prints a Markdown table: median wall time of 5 runs
+# (Google Benchmark, reference and fast engine in the same run), the ratio, the peak memory of one
+# command-line run of each engine, and the boxes per colour; then the fast engine's time on the
+# M function for three values of epsilon. Runs in a scratch directory (every run writes its six
+# LaTeX files into the working directory).
 # Usage: bench/run-examples.sh [BUILD_DIR]   (default: build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,16 +13,37 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 
 "$build/bench/bench_paving" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-    --benchmark_filter='_median$|.' 2>/dev/null | grep -E 'median|Benchmark|^-' || true
+    2>/dev/null | awk '/_median/ { sub(/\/real_time_median$/, "", $1); print $1, $2 }' >medians
 
-echo
-echo "Peak memory (maximum resident set, one run each):"
-for example in start m ribbon; do
-    for engine in "--reference" ""; do
-        /usr/bin/time -f "%M" -o mem.txt "$build/cli/vantrelo-cli" --example "$example" \
-            $engine --quiet --boxes boxes.csv
-        printf '  %-7s %-12s %6s KiB  boxes: %s\n' "$example" "${engine:---fast}" \
-            "$(cat mem.txt)" "$(tail -n +2 boxes.csv | cut -d, -f5 | sort | uniq -c |
-                awk '{printf "%s%s x degree %s", sep, $1, $2; sep=", "}')"
-    done
+median() { awk -v name="$1" '$1 == name { print $2 }' medians; }
+
+# Peak resident memory in MiB and the boxes per colour of one command-line run.
+measure() {
+    /usr/bin/time -f "%M" -o mem "$build/cli/vantrelo-cli" --example "$1" $2 --quiet \
+        --boxes boxes.csv
+    awk '{ printf "%.0f", $1 / 1024 }' mem
+}
+colours() {
+    tail -n +2 boxes.csv | awk -F, '{ n[$5]++ }
+        END { split("yellow red fuchsia black green", c, " ");
+              for (d = 1; d <= 4; d++) if (n[d]) { printf "%s%s %d", sep, c[d + 1], n[d]; sep = ", " }
+              printf "%s%s %d", sep, c[1], n[0] }'
+}
+
+echo "| Example | Reference (ms) | Fast, 1 thread (ms) | Fast, 2 threads (ms) | Ratio | Peak memory, reference / fast (MiB) | Boxes per colour |"
+echo "|---|---|---|---|---|---|---|"
+for example in start:start_up m:m_function ribbon:ribbon_function; do
+    short=${example%%:*}
+    long=${example#*:}
+    reference=$(median "$long/reference")
+    one=$(median "$long/fast/threads:1")
+    two=$(median "$long/fast/threads:2")
+    reference_memory=$(measure "$short" --reference)
+    fast_memory=$(measure "$short" "")
+    ratio=$(awk -v r="$reference" -v f="$two" 'BEGIN { printf "%.1f", r / f }')
+    echo "| $short | $reference | $one | $two | $ratio | $reference_memory / $fast_memory | $(colours) |"
 done
+echo
+echo "| M function, fast engine, all cores | epsilon 0.004 | epsilon 0.002 | epsilon 0.001 |"
+echo "|---|---|---|---|"
+echo "| median (ms) | $(median m_function/fast/epsilon:0.004000) | $(median m_function/fast/epsilon:0.002000) | $(median m_function/fast/epsilon:0.001000) |"
