@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -67,16 +68,25 @@ inline void pause() { __builtin_ia32_pause(); }
 // drawing thread fills one slot while a helper tests the next.
 struct alignas(64) box_test {
     box a;
-    bool small = false; // drawn undecided without a test
     int degree = 0;
     int faults = 0;
     std::exception_ptr error;
     std::atomic<int> state{waiting};
 };
 
+// A box taken from the work list, waiting to be settled: a box too small to test, or the number
+// of its test in the window.
+struct pending_box {
+    static constexpr std::size_t untested = static_cast<std::size_t>(-1);
+    box a;
+    std::size_t ticket = untested;
+};
+
 // The work list's front, tested ahead of the drawing by every thread, the drawing one included,
 // and settled strictly in list order: the drawing, the bisections and any fault come out exactly
-// as one box at a time would have them. Only the drawing thread touches the work list.
+// as one box at a time would have them. Only the drawing thread touches the work list and the
+// pending boxes; the window of tests holds the boxes that need one, so that a helper never reads
+// a slot it has not claimed, and a claimed slot is reused only once it is tested and settled.
 class fast_engine {
   public:
     fast_engine(const box &X, const pave_options &options)
@@ -98,10 +108,10 @@ class fast_engine {
     void run() {
         while (true) {
             refill();
-            if (head_ == filled_ || run_.stop_requested())
+            if (pending_.empty() || run_.stop_requested())
                 break;
-            settle(slot(head_));
-            ++head_;
+            settle(pending_.front());
+            pending_.pop_front();
         }
         run_.finish();
     }
@@ -111,8 +121,11 @@ class fast_engine {
     image_tree tree_;
     paving_run run_;
     std::unique_ptr<box_test[]> slots_;
-    std::size_t head_ = 0;   // next test to settle; the drawing thread's own
-    std::size_t filled_ = 0; // one past the last box taken from the list; the drawing thread's own
+    // The drawing thread's own: the boxes taken from the list in order, the next test to settle
+    // and one past the last test put in the window.
+    std::deque<pending_box> pending_;
+    std::size_t head_ = 0;
+    std::size_t filled_ = 0;
     alignas(64) std::atomic<std::size_t> tail_{0};  // one past the last box shown to the helpers
     alignas(64) std::atomic<std::size_t> claim_{0}; // next test that no thread has taken
     std::atomic<unsigned> sleepers_{0};             // helpers asleep, waiting for work
@@ -131,14 +144,19 @@ class fast_engine {
     // Moves boxes from the list into the window, and shows them to the helpers a chunk at a time,
     // or at once when the helpers have run out: each showing costs them a cache miss.
     void refill() {
-        while (filled_ - head_ < lookahead && run_.waiting() > 0) {
-            box_test &t = slot(filled_++);
-            t.a = run_.take();
-            t.small = run_.is_small(t.a);
+        while (pending_.size() < lookahead && run_.waiting() > 0) {
+            box a = run_.take();
+            if (run_.is_small(a)) {
+                pending_.push_back({a, pending_box::untested});
+                continue;
+            }
+            box_test &t = slot(filled_);
+            t.a = a;
             t.degree = 0;
             t.faults = 0;
             t.error = nullptr;
-            t.state.store(t.small ? tested : waiting, std::memory_order_relaxed);
+            t.state.store(waiting, std::memory_order_relaxed);
+            pending_.push_back({box(), filled_++});
         }
         const std::size_t shown = tail_.load(std::memory_order_relaxed);
         if (filled_ == shown) {
@@ -192,11 +210,7 @@ class fast_engine {
         }
     }
 
-    // Small boxes need no test: they were marked tested when they came into the window.
     void test(box_test &t) {
-        if (t.small) {
-            return;
-        }
         t.state.store(claimed, std::memory_order_relaxed);
         try {
             fp_fault_scope scope;
@@ -208,7 +222,12 @@ class fast_engine {
         t.state.store(tested, std::memory_order_release);
     }
 
-    void settle(box_test &t) {
+    void settle(const pending_box &p) {
+        if (p.ticket == pending_box::untested) {
+            run_.settle(p.a, paving_run::undecided);
+            return;
+        }
+        box_test &t = slot(p.ticket);
         std::size_t next = head_;
         if (claim_.compare_exchange_strong(next, head_ + 1, std::memory_order_acq_rel)) {
             test(t);
@@ -220,10 +239,7 @@ class fast_engine {
                 pause();
             }
         }
-        if (t.small) {
-            run_.settle(t.a, paving_run::undecided);
-            return;
-        }
+        ++head_;
         if (t.error)
             std::rethrow_exception(t.error);
         throw_fp_faults(t.faults);
