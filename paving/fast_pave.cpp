@@ -110,6 +110,7 @@ class fast_engine {
             refill();
             if (pending_.empty() || run_.stop_requested())
                 break;
+            run_.hold(pending_.size() - 1);
             settle(pending_.front());
             pending_.pop_front();
         }

@@ -105,7 +105,7 @@ void paving_run::draw(const box &a, int degree) {
 void paving_run::report() {
     if (!options_.on_progress)
         return;
-    progress_.waiting = static_cast<long>(work_.size());
+    progress_.waiting = static_cast<long>(work_.size() + taken_);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
     progress_.elapsed_seconds = elapsed.count();
     options_.on_progress(progress_);

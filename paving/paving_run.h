@@ -19,6 +19,8 @@ class paving_run {
     // The box at the front of the list, taken off it.
     box take();
     std::size_t waiting() const { return work_.size(); }
+    // Boxes taken from the list but not yet settled, counted as waiting in the progress reports.
+    void hold(std::size_t taken) { taken_ = taken; }
     // Whether a box is small enough to be drawn as undecided without a test.
     bool is_small(const box &a) const { return width(a) <= options_.epsilon; }
     // Draws a proven or undecided box, queues the halves of a box of degree 0, drops the rest.
@@ -31,6 +33,7 @@ class paving_run {
 
     const pave_options &options_;
     std::list<box> work_;
+    std::size_t taken_ = 0;
     pave_progress progress_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };

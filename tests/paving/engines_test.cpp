@@ -27,7 +27,8 @@ struct drawn_box {
 
 struct paving_record {
     std::vector<drawn_box> boxes;
-    std::string error; // what ended the run early, if anything
+    std::vector<long> waiting; // as each progress report gives it
+    std::string error;         // what ended the run early, if anything
 };
 
 struct map_case {
@@ -48,6 +49,9 @@ paving_record pave_with(const map_case &m, paving_engine engine, unsigned thread
     options.on_drawn = [&record](const box &b, int degree) {
         record.boxes.push_back({{b[1].lower(), b[1].upper(), b[2].lower(), b[2].upper()}, degree});
     };
+    options.on_progress = [&record](const pave_progress &p) {
+        record.waiting.push_back(p.waiting);
+    };
     try {
         run_sivia(window, options);
     } catch (const std::exception &error) {
@@ -66,6 +70,7 @@ void expect_same_paving(const map_case &m) {
         EXPECT_EQ(fast.error, reference.error);
         ASSERT_EQ(fast.boxes.size(), reference.boxes.size());
         EXPECT_TRUE(fast.boxes == reference.boxes) << "same count, different boxes";
+        EXPECT_TRUE(fast.waiting == reference.waiting) << "the progress reports differ";
     }
 }
 
