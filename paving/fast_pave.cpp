@@ -5,6 +5,7 @@
 
 #include "fp_fault.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -90,12 +91,14 @@ struct pending_box {
 class fast_engine {
   public:
     fast_engine(const box &X, const pave_options &options)
-        : table_(formula_table), tree_(X, table_, options.kept_pairs), run_(X, options),
-          slots_(std::make_unique<box_test[]>(lookahead)) {
-        const unsigned threads =
-            options.threads != 0 ? options.threads : std::thread::hardware_concurrency();
+        : table_(formula_table), run_(X, options), slots_(std::make_unique<box_test[]>(lookahead)) {
+        const unsigned threads = std::max(
+            1u, options.threads != 0 ? options.threads : std::thread::hardware_concurrency());
+        // The budget of kept pairs is shared out between the trees.
+        for (unsigned i = 0; i < threads; ++i)
+            trees_.push_back(std::make_unique<image_tree>(X, table_, options.kept_pairs / threads));
         for (unsigned i = 1; i < threads; ++i)
-            helpers_.emplace_back([this] { help(); });
+            helpers_.emplace_back([this, i] { help(*trees_[i]); });
     }
 
     ~fast_engine() {
@@ -119,7 +122,8 @@ class fast_engine {
 
   private:
     compiled_table table_;
-    image_tree tree_;
+    // One per thread, the drawing thread's first.
+    std::vector<std::unique_ptr<image_tree>> trees_;
     paving_run run_;
     std::unique_ptr<box_test[]> slots_;
     // The drawing thread's own: the boxes taken from the list in order, the next test to settle
@@ -175,14 +179,14 @@ class fast_engine {
     }
 
     // Takes the next untested boxes, up to count of them, if any are shown.
-    bool claim_next(std::size_t count) {
+    bool claim_next(std::size_t count, image_tree &tree) {
         std::size_t i = claim_.load(std::memory_order_relaxed);
         std::size_t shown = tail_.load(std::memory_order_acquire);
         while (i < shown) {
             const std::size_t end = std::min(i + count, shown);
             if (claim_.compare_exchange_weak(i, end, std::memory_order_acq_rel)) {
                 for (; i < end; ++i) {
-                    test(slot(i));
+                    test(slot(i), tree);
                 }
                 return true;
             }
@@ -193,10 +197,10 @@ class fast_engine {
 
     // A helper without work looks again a few times before it sleeps: new boxes come with every
     // settled test, and waking a sleeper costs a system call.
-    void help() {
+    void help(image_tree &tree) {
         int idle = 0;
         while (!closing_.load()) {
-            if (claim_next(chunk)) {
+            if (claim_next(chunk, tree)) {
                 idle = 0;
             } else if (++idle < 4096) {
                 pause();
@@ -211,11 +215,11 @@ class fast_engine {
         }
     }
 
-    void test(box_test &t) {
+    void test(box_test &t, image_tree &tree) {
         t.state.store(claimed, std::memory_order_relaxed);
         try {
             fp_fault_scope scope;
-            t.degree = tree_count(tree_, table_, table_.image(t.a), width(t.a));
+            t.degree = tree_count(tree, table_, table_.image(t.a), width(t.a));
             t.faults = raised_fp_faults();
         } catch (...) {
             t.error = std::current_exception();
@@ -228,15 +232,11 @@ class fast_engine {
             run_.settle(p.a, paving_run::undecided);
             return;
         }
+        // Tests this box and the next ones a chunk at a time, as the helpers do, while a helper
+        // may hold it: neighbouring boxes read the same nodes of the tree.
         box_test &t = slot(p.ticket);
-        std::size_t next = head_;
-        if (claim_.compare_exchange_strong(next, head_ + 1, std::memory_order_acq_rel)) {
-            test(t);
-        }
-        // A helper is testing this box: test the boxes after it meanwhile, one at a time, so as
-        // to be back soon to show the helpers more.
         while (t.state.load(std::memory_order_acquire) != tested) {
-            if (!claim_next(1)) {
+            if (!claim_next(chunk, *trees_.front())) {
                 pause();
             }
         }

@@ -34,7 +34,7 @@ box tree_node::region() const { return two_components(region_x, region_y); }
 box tree_node::image() const { return two_components(image_x, image_y); }
 
 image_tree::image_tree(const box &domain, const compiled_table &formulas, std::size_t pair_budget)
-    : formulas_(formulas), pair_budget_(pair_budget), blocks_(pair_budget / block_pairs + 1) {
+    : formulas_(formulas), pair_budget_(pair_budget) {
     fill(root_, domain);
     root_.kept = true;
 }
@@ -59,40 +59,27 @@ void image_tree::split(node_pair &pair, const tree_node &n) const {
 
 // A fresh pair from the blocks, or null once the budget is spent.
 node_pair *image_tree::allocate() {
-    const std::size_t i = used_.fetch_add(1, std::memory_order_relaxed);
-    if (i >= pair_budget_)
+    if (used_ >= pair_budget_)
         return nullptr;
-    std::atomic<node_pair *> &block = blocks_[i / block_pairs];
-    node_pair *pairs = block.load(std::memory_order_acquire);
-    if (pairs == nullptr) {
-        std::lock_guard lock(block_mutex_);
-        pairs = block.load(std::memory_order_relaxed);
-        if (pairs == nullptr) {
-            owned_blocks_.push_back(std::make_unique<node_pair[]>(block_pairs));
-            pairs = owned_blocks_.back().get();
-            block.store(pairs, std::memory_order_release);
-        }
-    }
-    return &pairs[i % block_pairs];
+    if (used_ % block_pairs == 0)
+        blocks_.push_back(std::make_unique<node_pair[]>(block_pairs));
+    return &blocks_.back()[used_++ % block_pairs];
 }
 
 const node_pair &image_tree::children(const tree_node &n,
                                       std::vector<std::unique_ptr<node_pair>> &spill) {
-    node_pair *made = n.children.load(std::memory_order_acquire);
+    node_pair *made = n.children;
     if (made == nullptr) {
-        node_pair *pair = n.kept ? allocate() : nullptr;
-        if (pair == nullptr) {
+        made = n.kept ? allocate() : nullptr;
+        if (made == nullptr) {
             // Below a node the tree does not keep, or past the budget: made for this test only.
             spill.push_back(std::make_unique<node_pair>());
             made = spill.back().get();
             split(*made, n);
         } else {
-            split(*pair, n);
-            pair->half[0].kept = pair->half[1].kept = true;
-            // A pair that loses the race stays unused in its block.
-            if (n.children.compare_exchange_strong(made, pair, std::memory_order_acq_rel)) {
-                made = pair;
-            }
+            split(*made, n);
+            made->half[0].kept = made->half[1].kept = true;
+            n.children = made;
         }
     }
     raise_fp_faults(made->split_faults);

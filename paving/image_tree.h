@@ -1,6 +1,10 @@
 // The bisection tree of the domain with the image enclosure of each of its boxes, kept across the
 // preimage tests of one run: every test bisects the same domain the same way, only its target
-// changes. Children are made once, by whichever thread first needs them, and never change.
+// changes. Children are made once, when a test first needs them, and never change.
+//
+// A tree belongs to one thread. Each thread of the paving keeps a tree of its own: a node read by
+// a core other than the one that wrote it costs a transfer between their caches, and sharing the
+// tree cost more than making its nodes twice.
 //
 // Arithmetic faults raised while a node was made are kept with it and raised again each time the
 // node is read, so a test that reads a kept node raises what it would have raised computing it.
@@ -8,9 +12,7 @@
 
 #include "compiled_formula.h"
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 struct node_pair;
@@ -21,8 +23,8 @@ struct tree_node {
     double width = 0;
     int faults = 0; // raised computing image and width
     bool kept = false;
-    // The one part made on demand, by whichever test first needs it.
-    mutable std::atomic<node_pair *> children{nullptr};
+    // The one part made on demand, by the first test that needs it.
+    mutable node_pair *children = nullptr;
 
     box region() const;
     box image() const;
@@ -43,7 +45,7 @@ class image_tree {
     const tree_node &root() const { return root_; }
     // The halves of n; those the tree does not keep are owned by spill until the test ends.
     const node_pair &children(const tree_node &n, std::vector<std::unique_ptr<node_pair>> &spill);
-    std::size_t kept_pairs() const { return used_.load(); }
+    std::size_t kept_pairs() const { return used_; }
 
   private:
     static constexpr std::size_t block_pairs = 4096;
@@ -55,10 +57,7 @@ class image_tree {
     const compiled_table &formulas_;
     const std::size_t pair_budget_;
     // Pairs live in blocks that die with the tree: no pair is ever freed on its own.
-    std::vector<std::atomic<node_pair *>> blocks_;
-    std::vector<std::unique_ptr<node_pair[]>> owned_blocks_;
-    std::mutex block_mutex_;
-    // Apart from the root, which every test reads.
-    alignas(64) std::atomic<std::size_t> used_{0};
+    std::vector<std::unique_ptr<node_pair[]>> blocks_;
+    std::size_t used_ = 0;
     tree_node root_;
 };
