@@ -36,7 +36,8 @@ bool meets(const tree_node &n, const box &Y) {
 }
 
 // count_preimages over the kept tree: the same boxes visited in the same order.
-int tree_count(image_tree &tree, const compiled_table &table, const box &Y, double eps) {
+int tree_count(const image_tree &tree, pair_store &store, const compiled_table &table, const box &Y,
+               double eps) {
     tab_disjoint clusters;
     std::vector<std::unique_ptr<node_pair>> spill;
     thread_local std::vector<const tree_node *> work;
@@ -49,7 +50,7 @@ int tree_count(image_tree &tree, const compiled_table &table, const box &Y, doub
         if (!meets(n, Y))
             continue;
         if (n.width > eps) {
-            const node_pair &halves = tree.children(n, spill);
+            const node_pair &halves = tree.children(n, store, spill);
             work.push_back(&halves.half[0]);
             work.push_back(&halves.half[1]);
         } else {
@@ -91,14 +92,15 @@ struct pending_box {
 class fast_engine {
   public:
     fast_engine(const box &X, const pave_options &options)
-        : table_(formula_table), run_(X, options), slots_(std::make_unique<box_test[]>(lookahead)) {
+        : table_(formula_table), tree_(X, table_), run_(X, options),
+          slots_(std::make_unique<box_test[]>(lookahead)) {
         const unsigned threads = std::max(
             1u, options.threads != 0 ? options.threads : std::thread::hardware_concurrency());
-        // The budget of kept pairs is shared out between the trees.
+        // The budget of kept pairs is shared out between the threads.
         for (unsigned i = 0; i < threads; ++i)
-            trees_.push_back(std::make_unique<image_tree>(X, table_, options.kept_pairs / threads));
+            stores_.push_back(std::make_unique<pair_store>(options.kept_pairs / threads));
         for (unsigned i = 1; i < threads; ++i)
-            helpers_.emplace_back([this, i] { help(*trees_[i]); });
+            helpers_.emplace_back([this, i] { help(*stores_[i]); });
     }
 
     ~fast_engine() {
@@ -122,8 +124,9 @@ class fast_engine {
 
   private:
     compiled_table table_;
+    image_tree tree_;
     // One per thread, the drawing thread's first.
-    std::vector<std::unique_ptr<image_tree>> trees_;
+    std::vector<std::unique_ptr<pair_store>> stores_;
     paving_run run_;
     std::unique_ptr<box_test[]> slots_;
     // The drawing thread's own: the boxes taken from the list in order, the next test to settle
@@ -179,14 +182,14 @@ class fast_engine {
     }
 
     // Takes the next untested boxes, up to count of them, if any are shown.
-    bool claim_next(std::size_t count, image_tree &tree) {
+    bool claim_next(std::size_t count, pair_store &store) {
         std::size_t i = claim_.load(std::memory_order_relaxed);
         std::size_t shown = tail_.load(std::memory_order_acquire);
         while (i < shown) {
             const std::size_t end = std::min(i + count, shown);
             if (claim_.compare_exchange_weak(i, end, std::memory_order_acq_rel)) {
                 for (; i < end; ++i) {
-                    test(slot(i), tree);
+                    test(slot(i), store);
                 }
                 return true;
             }
@@ -197,10 +200,10 @@ class fast_engine {
 
     // A helper without work looks again a few times before it sleeps: new boxes come with every
     // settled test, and waking a sleeper costs a system call.
-    void help(image_tree &tree) {
+    void help(pair_store &store) {
         int idle = 0;
         while (!closing_.load()) {
-            if (claim_next(chunk, tree)) {
+            if (claim_next(chunk, store)) {
                 idle = 0;
             } else if (++idle < 4096) {
                 pause();
@@ -215,11 +218,11 @@ class fast_engine {
         }
     }
 
-    void test(box_test &t, image_tree &tree) {
+    void test(box_test &t, pair_store &store) {
         t.state.store(claimed, std::memory_order_relaxed);
         try {
             fp_fault_scope scope;
-            t.degree = tree_count(tree, table_, table_.image(t.a), width(t.a));
+            t.degree = tree_count(tree_, store, table_, table_.image(t.a), width(t.a));
             t.faults = raised_fp_faults();
         } catch (...) {
             t.error = std::current_exception();
@@ -236,7 +239,7 @@ class fast_engine {
         // may hold it: neighbouring boxes read the same nodes of the tree.
         box_test &t = slot(p.ticket);
         while (t.state.load(std::memory_order_acquire) != tested) {
-            if (!claim_next(chunk, *trees_.front())) {
+            if (!claim_next(chunk, *stores_.front())) {
                 pause();
             }
         }

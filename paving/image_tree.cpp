@@ -29,12 +29,14 @@ box two_components(const interval &x, const interval &y) {
 
 } // namespace
 
+// The budget in bytes that the options document.
+static_assert(sizeof(node_pair) == 256);
+
 box tree_node::region() const { return two_components(region_x, region_y); }
 
 box tree_node::image() const { return two_components(image_x, image_y); }
 
-image_tree::image_tree(const box &domain, const compiled_table &formulas, std::size_t pair_budget)
-    : formulas_(formulas), pair_budget_(pair_budget) {
+image_tree::image_tree(const box &domain, const compiled_table &formulas) : formulas_(formulas) {
     fill(root_, domain);
     root_.kept = true;
 }
@@ -57,29 +59,29 @@ void image_tree::split(node_pair &pair, const tree_node &n) const {
     fill(pair.half[1], upper_half);
 }
 
-// A fresh pair from the blocks, or null once the budget is spent.
-node_pair *image_tree::allocate() {
-    if (used_ >= pair_budget_)
+node_pair *pair_store::allocate() {
+    if (used_ >= budget_)
         return nullptr;
     if (used_ % block_pairs == 0)
         blocks_.push_back(std::make_unique<node_pair[]>(block_pairs));
     return &blocks_.back()[used_++ % block_pairs];
 }
 
-const node_pair &image_tree::children(const tree_node &n,
-                                      std::vector<std::unique_ptr<node_pair>> &spill) {
-    node_pair *made = n.children;
+const node_pair &image_tree::children(const tree_node &n, pair_store &store,
+                                      std::vector<std::unique_ptr<node_pair>> &spill) const {
+    node_pair *made = n.children.load(std::memory_order_acquire);
     if (made == nullptr) {
-        made = n.kept ? allocate() : nullptr;
-        if (made == nullptr) {
-            // Below a node the tree does not keep, or past the budget: made for this test only.
+        node_pair *pair = n.kept ? store.allocate() : nullptr;
+        if (pair == nullptr) {
             spill.push_back(std::make_unique<node_pair>());
             made = spill.back().get();
             split(*made, n);
         } else {
-            split(*made, n);
-            made->half[0].kept = made->half[1].kept = true;
-            n.children = made;
+            split(*pair, n);
+            pair->half[0].kept = pair->half[1].kept = true;
+            // A pair that loses the race stays unused in its store.
+            if (n.children.compare_exchange_strong(made, pair, std::memory_order_acq_rel))
+                made = pair;
         }
     }
     raise_fp_faults(made->split_faults);

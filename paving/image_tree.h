@@ -1,10 +1,9 @@
 // The bisection tree of the domain with the image enclosure of each of its boxes, kept across the
 // preimage tests of one run: every test bisects the same domain the same way, only its target
-// changes. Children are made once, when a test first needs them, and never change.
+// changes. Children are made once, by whichever thread first needs them, and never change.
 //
-// A tree belongs to one thread. Each thread of the paving keeps a tree of its own: a node read by
-// a core other than the one that wrote it costs a transfer between their caches, and sharing the
-// tree cost more than making its nodes twice.
+// Every thread takes the pairs it makes from a store of its own, so that no two threads write to
+// the same cache line: a line written by one core and read by another moves between their caches.
 //
 // Arithmetic faults raised while a node was made are kept with it and raised again each time the
 // node is read, so a test that reads a kept node raises what it would have raised computing it.
@@ -12,6 +11,7 @@
 
 #include "compiled_formula.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -23,41 +23,50 @@ struct tree_node {
     double width = 0;
     int faults = 0; // raised computing image and width
     bool kept = false;
-    // The one part made on demand, by the first test that needs it.
-    mutable node_pair *children = nullptr;
+    // The one part made on demand, by whichever test first needs it.
+    mutable std::atomic<node_pair *> children{nullptr};
 
     box region() const;
     box image() const;
 };
 
-// The two halves of a node, lower first, and the faults raised bisecting it.
-struct node_pair {
+// The two halves of a node, lower first, and the faults raised bisecting it; on cache lines of
+// their own.
+struct alignas(64) node_pair {
     int split_faults = 0;
     tree_node half[2];
 };
 
-class image_tree {
+// The pairs one thread keeps, in blocks that die with the store: no pair is ever freed on its own.
+class pair_store {
   public:
-    // pair_budget bounds the pairs of nodes kept, at about 250 bytes a pair: beyond it, children
-    // are made for one test and dropped.
-    image_tree(const box &domain, const compiled_table &formulas, std::size_t pair_budget);
-
-    const tree_node &root() const { return root_; }
-    // The halves of n; those the tree does not keep are owned by spill until the test ends.
-    const node_pair &children(const tree_node &n, std::vector<std::unique_ptr<node_pair>> &spill);
-    std::size_t kept_pairs() const { return used_; }
+    // budget bounds the pairs kept, at 256 bytes a pair.
+    explicit pair_store(std::size_t budget) : budget_(budget) {}
+    // A fresh pair, or null once the budget is spent.
+    node_pair *allocate();
 
   private:
     static constexpr std::size_t block_pairs = 4096;
 
-    node_pair *allocate();
+    std::vector<std::unique_ptr<node_pair[]>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t budget_;
+};
+
+class image_tree {
+  public:
+    image_tree(const box &domain, const compiled_table &formulas);
+
+    const tree_node &root() const { return root_; }
+    // The halves of n, new ones taken from store; those the tree does not keep (below a node it
+    // does not keep, or past the store's budget) are owned by spill until the test ends.
+    const node_pair &children(const tree_node &n, pair_store &store,
+                              std::vector<std::unique_ptr<node_pair>> &spill) const;
+
+  private:
     void split(node_pair &pair, const tree_node &n) const;
     void fill(tree_node &n, const box &region) const;
 
     const compiled_table &formulas_;
-    const std::size_t pair_budget_;
-    // Pairs live in blocks that die with the tree: no pair is ever freed on its own.
-    std::vector<std::unique_ptr<node_pair[]>> blocks_;
-    std::size_t used_ = 0;
     tree_node root_;
 };

@@ -43,8 +43,8 @@ struct pave_options {
     paving_engine engine = paving_engine::fast;
     // Threads of the fast engine; 0 for one per core.
     unsigned threads = 0;
-    // Pairs of nodes the fast engine keeps in its bisection trees (one per thread, sharing this
-    // budget), about 250 bytes each; beyond them, nodes are made for one test and dropped.
+    // Pairs of nodes the fast engine keeps in its bisection tree, 256 bytes each, shared out
+    // between its threads; beyond them, nodes are made for one test and dropped.
     std::size_t kept_pairs = 1'000'000;
     // The degree of box a of the domain X; empty means the preimage test on a's image enclosure.
     // Setting it runs the reference engine.
