@@ -1,6 +1,7 @@
 #include "image_tree.h"
 #include "paving_run.h"
 #include "preimage_proof.h"
+#include "region_clusters.h"
 #include "run_state.h"
 
 #include "fp_fault.h"
@@ -38,9 +39,11 @@ bool meets(const tree_node &n, const box &Y) {
 // count_preimages over the kept tree: the same boxes visited in the same order.
 int tree_count(const image_tree &tree, pair_store &store, const compiled_table &table, const box &Y,
                double eps) {
-    tab_disjoint clusters;
+    thread_local region_clusters clusters;
+    thread_local tab_disjoint merged;
     std::vector<std::unique_ptr<node_pair>> spill;
     thread_local std::vector<const tree_node *> work;
+    clusters.clear();
     work.assign(1, &tree.root());
     while (!work.empty()) {
         const tree_node &n = *work.back();
@@ -54,11 +57,12 @@ int tree_count(const image_tree &tree, pair_store &store, const compiled_table &
             work.push_back(&halves.half[0]);
             work.push_back(&halves.half[1]);
         } else {
-            clusters.add_box(n.region());
+            clusters.add(n.region_x, n.region_y);
         }
     }
-    clusters.merge_clusters();
-    return preimage_proof::proven_count(clusters, Y, table);
+    clusters.merge();
+    clusters.copy_to(merged);
+    return preimage_proof::proven_count(merged, Y, table);
 }
 
 enum test_state : int { waiting = 0, claimed = 1, tested = 2 };
