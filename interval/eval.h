@@ -14,9 +14,6 @@
 // exponent cut to an int, and [-big_bound, big_bound] when that bound lies outside the int range.
 interval eval_interval(const expression &e, interval x, interval y);
 interval eval_interval_node(const node_sequence &nodes, int position, interval x, interval y);
-// The enclosure of one node of a one- or two-child kind from its operands' enclosures (r is not
-// read for one-child kinds): the step that eval_interval_node takes at each such node.
-interval eval_interval_rule(char kind, const interval &l, const interval &r);
 
 // Plain double arithmetic and the math library: no cap, the non-negative square root, the
 // library cosine, and the exponent itself truncated toward zero.

@@ -1,6 +1,7 @@
 #include "compiled_formula.h"
 
 #include "eval.h"
+#include "interval_rules.h"
 #include "tree_depth.h"
 #include "tree_walk.h"
 
@@ -96,8 +97,8 @@ void compiled_program::evaluate(const interval &x, const interval &y, interval *
             scratch[i] = op.constant;
             break;
         default:
-            scratch[i] = eval_interval_rule(op.kind, scratch[op.left],
-                                            op.right >= 0 ? scratch[op.right] : none);
+            scratch[i] = tree_walk::apply<interval_eval::interval_rules>(
+                op.kind, scratch[op.left], op.right >= 0 ? scratch[op.right] : none);
         }
     }
     for (std::size_t k = 0; k < outputs_.size(); ++k)
