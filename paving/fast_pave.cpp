@@ -36,12 +36,20 @@ bool meets(const tree_node &n, const box &Y) {
     return true;
 }
 
-// count_preimages over the kept tree: the same boxes visited in the same order.
-int tree_count(const image_tree &tree, pair_store &store, const compiled_table &table, const box &Y,
-               double eps) {
+// The preimage test of box a over the kept tree: the same boxes visited in the same order, the same
+// faults raised. The image enclosure and width of a are those of its node, when the tree has it.
+int tree_count(const image_tree &tree, pair_store &store, const compiled_table &table,
+               const box &a) {
     thread_local region_clusters clusters;
     thread_local tab_disjoint merged;
     std::vector<std::unique_ptr<node_pair>> spill;
+    const tree_node *own = tree.find(a, store, spill);
+    // Finding the node may raise faults of nodes that the test itself would not read.
+    const fp_fault_scope forget;
+    const box Y = own != nullptr ? own->image() : table.image(a);
+    const double eps = own != nullptr ? own->width : width(a);
+    if (own != nullptr)
+        raise_fp_faults(own->faults);
     thread_local std::vector<const tree_node *> work;
     clusters.clear();
     work.assign(1, &tree.root());
@@ -226,7 +234,7 @@ class fast_engine {
         t.state.store(claimed, std::memory_order_relaxed);
         try {
             fp_fault_scope scope;
-            t.degree = tree_count(tree_, store, table_, table_.image(t.a), width(t.a));
+            t.degree = tree_count(tree_, store, table_, t.a);
             t.faults = raised_fp_faults();
         } catch (...) {
             t.error = std::current_exception();

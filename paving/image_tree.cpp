@@ -27,6 +27,11 @@ box two_components(const interval &x, const interval &y) {
     return b;
 }
 
+bool same_region(const tree_node &n, const box &a) {
+    return n.region_x.lower() == a[1].lower() && n.region_x.upper() == a[1].upper() &&
+           n.region_y.lower() == a[2].lower() && n.region_y.upper() == a[2].upper();
+}
+
 } // namespace
 
 // The budget in bytes that the options document.
@@ -86,4 +91,22 @@ const node_pair &image_tree::children(const tree_node &n, pair_store &store,
     }
     raise_fp_faults(made->split_faults);
     return *made;
+}
+
+// The halves share every bound but the one cut, so a box of the tree lies in the upper half when
+// its lower bounds are not below the upper half's.
+const tree_node *image_tree::find(const box &a, pair_store &store,
+                                  std::vector<std::unique_ptr<node_pair>> &spill) const {
+    const double w = width(a);
+    const tree_node *n = &root_;
+    while (!same_region(*n, a)) {
+        if (!(n->width > w))
+            return nullptr;
+        const node_pair &halves = children(*n, store, spill);
+        const tree_node &upper = halves.half[1];
+        const bool in_upper =
+            a[1].lower() >= upper.region_x.lower() && a[2].lower() >= upper.region_y.lower();
+        n = &halves.half[in_upper ? 1 : 0];
+    }
+    return n;
 }

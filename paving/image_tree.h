@@ -63,6 +63,11 @@ class image_tree {
     const node_pair &children(const tree_node &n, pair_store &store,
                               std::vector<std::unique_ptr<node_pair>> &spill) const;
 
+    // The node whose region is a, made as needed as children() makes nodes, with the faults that
+    // raises; null when a is not a box of the tree.
+    const tree_node *find(const box &a, pair_store &store,
+                          std::vector<std::unique_ptr<node_pair>> &spill) const;
+
   private:
     void split(node_pair &pair, const tree_node &n) const;
     void fill(tree_node &n, const box &region) const;
