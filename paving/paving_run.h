@@ -4,7 +4,7 @@
 #include "sivia.h"
 
 #include <chrono>
-#include <list>
+#include <deque>
 
 class paving_run {
   public:
@@ -32,7 +32,7 @@ class paving_run {
     void report();
 
     const pave_options &options_;
-    std::list<box> work_;
+    std::deque<box> work_; // first in, first out
     std::size_t taken_ = 0;
     pave_progress progress_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();

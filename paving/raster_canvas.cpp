@@ -32,6 +32,9 @@ void raster_canvas::rectangle(int x1, int y1, int x2, int y2) {
     }
     if (brush_style_ == bsSolid) {
         fill(left, top, right, bottom, brush_color_);
+        // The outline lies on the filled area: in the brush's colour it changes nothing.
+        if (pen_color_ == brush_color_)
+            return;
     }
     fill(left, top, right, top, pen_color_);
     fill(left, bottom, right, bottom, pen_color_);

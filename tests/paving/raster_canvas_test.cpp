@@ -101,4 +101,18 @@ TEST(raster_canvas, clear_brush_keeps_what_is_underneath) {
     EXPECT_EQ(picture_of(surface), "RRRRRR/RBBBBR/RBRRBR/RBBBBR/RRRRRR");
 }
 
+// A pen in the brush's colour: a solid rectangle is one filled area, a clear one still outlined.
+TEST(raster_canvas, pen_in_the_brush_colour) {
+    raster_canvas surface(surface_width, surface_height);
+    surface.set_brush_color(clBlue);
+    surface.set_pen_color(clBlue);
+    surface.rectangle(1, 1, 5, 4);
+    EXPECT_EQ(picture_of(surface), "....../.BBBB./.BBBB./.BBBB./......");
+    surface.set_brush_style(bsClear);
+    surface.set_pen_color(clRed);
+    surface.set_brush_color(clRed);
+    surface.rectangle(0, 0, 6, 5);
+    EXPECT_EQ(picture_of(surface), "RRRRRR/RBBBBR/RBBBBR/RBBBBR/RRRRRR");
+}
+
 } // namespace
