@@ -17,10 +17,15 @@
 
 namespace {
 
-// How far ahead of the drawing the tests may run: the boxes at the front of the work list.
-constexpr std::size_t lookahead = 1024;
-// Boxes a thread takes to test at once.
-constexpr std::size_t chunk = 16;
+// How far ahead of the drawing the tests may run, in tests: one slow test at the head (a large box
+// whose image has preimages all over the domain) must not leave the helpers without work.
+constexpr std::size_t lookahead = 4096;
+// How far ahead of the drawing boxes may be taken from the list: boxes too small to test take no
+// slot, and where they abound the tests among them would be too few to keep the helpers busy.
+constexpr std::size_t max_pending = 16 * lookahead;
+// Boxes a thread takes to test at once. Neighbours in the list are neighbours in the domain and
+// read the same nodes of the tree: kept on one core, those nodes stay in its cache.
+constexpr std::size_t chunk = 256;
 
 // Whether the intersection of the node's image with Y would be flagged empty, without building
 // it: the same comparisons of the same bounds. (Where a bound is NaN, its computation has already
@@ -164,7 +169,7 @@ class fast_engine {
     // Moves boxes from the list into the window, and shows them to the helpers a chunk at a time,
     // or at once when the helpers have run out: each showing costs them a cache miss.
     void refill() {
-        while (pending_.size() < lookahead && run_.waiting() > 0) {
+        while (filled_ - head_ < lookahead && pending_.size() < max_pending && run_.waiting() > 0) {
             box a = run_.take();
             if (run_.is_small(a)) {
                 pending_.push_back({a, pending_box::untested});
