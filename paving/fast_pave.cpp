@@ -27,14 +27,27 @@ constexpr std::size_t max_pending = 16 * lookahead;
 // read the same nodes of the tree: kept on one core, those nodes stay in its cache.
 constexpr std::size_t chunk = 256;
 
+// The target of a test as its walk compares it, read once.
+struct target_bounds {
+    double lower[2], upper[2];
+    bool empty[2];
+
+    explicit target_bounds(const box &Y) {
+        for (int i = 0; i < 2; ++i) {
+            lower[i] = Y[i + 1].lower();
+            upper[i] = Y[i + 1].upper();
+            empty[i] = Y[i + 1].empty;
+        }
+    }
+};
+
 // Whether the intersection of the node's image with Y would be flagged empty, without building
 // it: the same comparisons of the same bounds. (Where a bound is NaN, its computation has already
 // raised the invalid-operation fault in this test, so the comparisons' own raising adds nothing.)
-bool meets(const tree_node &n, const box &Y) {
-    for (int i = 1; i <= 2; ++i) {
-        const interval &a = i == 1 ? n.image_x : n.image_y;
-        const interval &b = Y[i];
-        if (a.empty || b.empty || b.upper() < a.lower() || a.upper() < b.lower()) {
+bool meets(const tree_node &n, const target_bounds &Y) {
+    for (int i = 0; i < 2; ++i) {
+        if (n.image_empty[i] || Y.empty[i] || Y.upper[i] < n.image_lower[i] ||
+            n.image_upper[i] < Y.lower[i]) {
             return false;
         }
     }
@@ -55,6 +68,7 @@ int tree_count(const image_tree &tree, pair_store &store, const compiled_table &
     const double eps = own != nullptr ? own->width : width(a);
     if (own != nullptr)
         raise_fp_faults(own->faults);
+    const target_bounds bounds(Y);
     thread_local std::vector<const tree_node *> work;
     clusters.clear();
     work.assign(1, &tree.root());
@@ -63,7 +77,7 @@ int tree_count(const image_tree &tree, pair_store &store, const compiled_table &
         work.pop_back();
         if (n.faults != 0)
             raise_fp_faults(n.faults);
-        if (!meets(n, Y))
+        if (!meets(n, bounds))
             continue;
         if (n.width > eps) {
             const node_pair &halves = tree.children(n, store, spill);

@@ -27,6 +27,14 @@ box two_components(const interval &x, const interval &y) {
     return b;
 }
 
+interval enclosure(double lower, double upper, bool non_degenerate, bool empty) {
+    interval v(lower);
+    v.hi = upper;
+    v.non_degenerate = non_degenerate;
+    v.empty = empty;
+    return v;
+}
+
 bool same_region(const tree_node &n, const box &a) {
     return n.region_x.lower() == a[1].lower() && n.region_x.upper() == a[1].upper() &&
            n.region_y.lower() == a[2].lower() && n.region_y.upper() == a[2].upper();
@@ -35,11 +43,15 @@ bool same_region(const tree_node &n, const box &a) {
 } // namespace
 
 // The budget in bytes that the options document.
-static_assert(sizeof(node_pair) == 256);
+static_assert(sizeof(tree_node) == 128 && sizeof(node_pair) == 256);
 
 box tree_node::region() const { return two_components(region_x, region_y); }
 
-box tree_node::image() const { return two_components(image_x, image_y); }
+box tree_node::image() const {
+    return two_components(
+        enclosure(image_lower[0], image_upper[0], image_non_degenerate[0], image_empty[0]),
+        enclosure(image_lower[1], image_upper[1], image_non_degenerate[1], image_empty[1]));
+}
 
 image_tree::image_tree(const box &domain, const compiled_table &formulas) : formulas_(formulas) {
     fill(root_, domain);
@@ -51,15 +63,21 @@ void image_tree::fill(tree_node &n, const box &region) const {
     n.region_y = region[2];
     n.faults = faults_of([&] {
         const box image = formulas_.image(region);
-        n.image_x = image[1];
-        n.image_y = image[2];
+        for (int i = 0; i < 2; ++i) {
+            const interval &f = image[i + 1];
+            n.image_lower[i] = f.lower();
+            n.image_upper[i] = f.upper();
+            n.image_non_degenerate[i] = f.non_degenerate;
+            n.image_empty[i] = f.empty;
+        }
         n.width = width(region);
     });
 }
 
 void image_tree::split(node_pair &pair, const tree_node &n) const {
     box lower_half, upper_half;
-    pair.split_faults = faults_of([&] { bisect(n.region(), lower_half, upper_half); });
+    const int faults = faults_of([&] { bisect(n.region(), lower_half, upper_half); });
+    pair.half[0].split_faults = pair.half[1].split_faults = faults;
     fill(pair.half[0], lower_half);
     fill(pair.half[1], upper_half);
 }
@@ -89,7 +107,7 @@ const node_pair &image_tree::children(const tree_node &n, pair_store &store,
                 made = pair;
         }
     }
-    raise_fp_faults(made->split_faults);
+    raise_fp_faults(made->half[0].split_faults);
     return *made;
 }
 

@@ -17,23 +17,32 @@
 
 struct node_pair;
 
-struct tree_node {
-    interval region_x, region_y;
-    interval image_x, image_y;
+// A node on two cache lines: the first holds what a test's walk reads at every node it visits,
+// the second the region, read only at the walk's leaves and when the node is split.
+struct alignas(64) tree_node {
+    // The image enclosure of F1 and F2 (index 0 and 1) as a test compares it: the bounds as
+    // lower() and upper() give them, and the flags.
+    double image_lower[2] = {0.0, 0.0};
+    double image_upper[2] = {0.0, 0.0};
     double width = 0;
-    int faults = 0; // raised computing image and width
-    bool kept = false;
     // The one part made on demand, by whichever test first needs it.
     mutable std::atomic<node_pair *> children{nullptr};
+    int faults = 0;       // raised computing image and width
+    int split_faults = 0; // raised bisecting the parent into this node and its sibling
+    bool image_non_degenerate[2] = {false, false};
+    bool image_empty[2] = {false, false};
+    bool kept = false;
+
+    interval region_x, region_y;
 
     box region() const;
+    // The enclosure the node was made from, as every operation reads it (the unread upper bound
+    // of a point aside).
     box image() const;
 };
 
-// The two halves of a node, lower first, and the faults raised bisecting it; on cache lines of
-// their own.
-struct alignas(64) node_pair {
-    int split_faults = 0;
+// The two halves of a node, lower first.
+struct node_pair {
     tree_node half[2];
 };
 

@@ -18,10 +18,13 @@ class region_clusters {
     void copy_to(tab_disjoint &out) const;
 
   private:
+    // Regions and their hulls are never empty: two of them are disjoint when one lies wholly
+    // above the other in x or in y, as disjoint() finds it.
     struct cluster {
         interval x, y;
         bool meets(const interval &other_x, const interval &other_y) const {
-            return !disjoint(x, other_x) && !disjoint(y, other_y);
+            return !(other_x.lower() > x.upper() || x.lower() > other_x.upper() ||
+                     other_y.lower() > y.upper() || y.lower() > other_y.upper());
         }
         void grow(const interval &other_x, const interval &other_y) {
             x = hull(x, other_x);
