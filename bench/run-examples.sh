@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the three examples on both engines and prints a Markdown table: median wall time of 5 runs
-# (Google Benchmark, reference and fast engine in the same run), the ratio, the peak memory of one
+# (Google Benchmark, reference and fast engine in the same run, repetitions interleaved), the ratio, the peak memory of one
 # command-line run of each engine, and the boxes per colour; then the fast engine's time on the
 # M function for three values of epsilon. Runs in a scratch directory (every run writes its six
 # LaTeX files into the working directory).
@@ -12,7 +12,10 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 
+# Repetitions of all the benchmarks run in random order, so that a slow spell of this shared
+# machine falls on every engine alike rather than on one of them.
 "$build/bench/bench_paving" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    --benchmark_enable_random_interleaving=true \
     2>/dev/null | awk '/_median/ { sub(/\/real_time_median$/, "", $1); print $1, $2 }' >medians
 
 median() { awk -v name="$1" '$1 == name { print $2 }' medians; }

@@ -5,7 +5,9 @@
 #include "tree_depth.h"
 #include "tree_walk.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -16,6 +18,20 @@ constexpr char load_constant = 'k';
 
 // The key kind of a fixed value that is never shared: an unknown kind's, an empty tree's.
 constexpr char unshared = 'u';
+
+// The interval evaluator's step at a node of kind K, with the kind known when compiling, so that
+// choosing the operation costs nothing when evaluating.
+template <char K> [[gnu::flatten]] interval step_of_kind(const interval &l, const interval &r) {
+    return tree_walk::apply<interval_eval::interval_rules>(K, l, r);
+}
+
+template <std::size_t... K>
+constexpr std::array<compiled_step, sizeof...(K)> step_table(std::index_sequence<K...>) {
+    return {&step_of_kind<static_cast<char>(K)>...};
+}
+
+// Indexed by the kind as an unsigned char.
+constexpr auto steps = step_table(std::make_index_sequence<256>());
 
 unsigned long long bits_of(double v) {
     unsigned long long bits = 0;
@@ -68,6 +84,7 @@ int compiled_program::compile(const node_sequence &nodes, int position, std::vec
         op.kind = load_constant;
         op.constant = eval_interval_node(nodes, position, interval(), interval());
     } else {
+        op.step = steps[static_cast<unsigned char>(n.kind)];
         op.left = compile(nodes, n.left, slot_of);
         if (arity == tree_walk::arity::two)
             op.right = compile(nodes, n.right, slot_of);
@@ -97,8 +114,7 @@ void compiled_program::evaluate(const interval &x, const interval &y, interval *
             scratch[i] = op.constant;
             break;
         default:
-            scratch[i] = tree_walk::apply<interval_eval::interval_rules>(
-                op.kind, scratch[op.left], op.right >= 0 ? scratch[op.right] : none);
+            scratch[i] = op.step(scratch[op.left], op.right >= 0 ? scratch[op.right] : none);
         }
     }
     for (std::size_t k = 0; k < outputs_.size(); ++k)

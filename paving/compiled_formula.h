@@ -14,6 +14,9 @@
 #include <tuple>
 #include <vector>
 
+// One step of a compiled program: an operation of the formula language on its operands.
+using compiled_step = interval (*)(const interval &, const interval &);
+
 class compiled_program {
   public:
     compiled_program() = default;
@@ -27,6 +30,7 @@ class compiled_program {
   private:
     struct instruction {
         char kind = 0;
+        compiled_step step = nullptr; // for the kinds with operands
         int left = -1;
         int right = -1;
         interval constant;
