@@ -90,25 +90,19 @@ node_pair *pair_store::allocate() {
     return &blocks_.back()[used_++ % block_pairs];
 }
 
-const node_pair &image_tree::children(const tree_node &n, pair_store &store,
-                                      std::vector<std::unique_ptr<node_pair>> &spill) const {
-    node_pair *made = n.children.load(std::memory_order_acquire);
-    if (made == nullptr) {
-        node_pair *pair = n.kept ? store.allocate() : nullptr;
-        if (pair == nullptr) {
-            spill.push_back(std::make_unique<node_pair>());
-            made = spill.back().get();
-            split(*made, n);
-        } else {
-            split(*pair, n);
-            pair->half[0].kept = pair->half[1].kept = true;
-            // A pair that loses the race stays unused in its store.
-            if (n.children.compare_exchange_strong(made, pair, std::memory_order_acq_rel))
-                made = pair;
-        }
+const node_pair *image_tree::make_children(const tree_node &n, pair_store &store,
+                                           std::vector<std::unique_ptr<node_pair>> &spill) const {
+    node_pair *pair = n.kept ? store.allocate() : nullptr;
+    if (pair == nullptr) {
+        spill.push_back(std::make_unique<node_pair>());
+        split(*spill.back(), n);
+        return spill.back().get();
     }
-    raise_fp_faults(made->half[0].split_faults);
-    return *made;
+    split(*pair, n);
+    pair->half[0].kept = pair->half[1].kept = true;
+    // A pair that loses the race stays unused in its store.
+    node_pair *made = nullptr;
+    return n.children.compare_exchange_strong(made, pair, std::memory_order_acq_rel) ? pair : made;
 }
 
 // The halves share every bound but the one cut, so a box of the tree lies in the upper half when

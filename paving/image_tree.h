@@ -10,6 +10,7 @@
 #pragma once
 
 #include "compiled_formula.h"
+#include "fp_fault.h"
 
 #include <atomic>
 #include <memory>
@@ -70,7 +71,14 @@ class image_tree {
     // The halves of n, new ones taken from store; those the tree does not keep (below a node it
     // does not keep, or past the store's budget) are owned by spill until the test ends.
     const node_pair &children(const tree_node &n, pair_store &store,
-                              std::vector<std::unique_ptr<node_pair>> &spill) const;
+                              std::vector<std::unique_ptr<node_pair>> &spill) const {
+        const node_pair *made = n.children.load(std::memory_order_acquire);
+        if (made == nullptr)
+            made = make_children(n, store, spill);
+        if (made->half[0].split_faults != 0)
+            raise_fp_faults(made->half[0].split_faults);
+        return *made;
+    }
 
     // The node whose region is a, made as needed as children() makes nodes, with the faults that
     // raises; null when a is not a box of the tree.
@@ -78,6 +86,8 @@ class image_tree {
                           std::vector<std::unique_ptr<node_pair>> &spill) const;
 
   private:
+    const node_pair *make_children(const tree_node &n, pair_store &store,
+                                   std::vector<std::unique_ptr<node_pair>> &spill) const;
     void split(node_pair &pair, const tree_node &n) const;
     void fill(tree_node &n, const box &region) const;
 
