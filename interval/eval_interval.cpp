@@ -3,7 +3,13 @@
 #include "interval_rules.h"
 #include "tree_walk.h"
 
-using interval_eval::interval_rules;
+namespace {
+
+// Local to this file, as the walk's instantiation for it then is, so that the compiler weighs
+// inlining the recursive walk as it does for a function of this file alone.
+struct interval_rules : interval_eval::interval_rules {};
+
+} // namespace
 
 interval eval_interval(const expression &e, interval x, interval y) {
     if (e.nodes.empty()) {
