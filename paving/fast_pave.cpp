@@ -26,6 +26,8 @@ constexpr std::size_t max_pending = 16 * lookahead;
 // Boxes a thread takes to test at once. Neighbours in the list are neighbours in the domain and
 // read the same nodes of the tree: kept on one core, those nodes stay in its cache.
 constexpr std::size_t chunk = 256;
+// The drawing thread takes fewer: it must be back soon to show the helpers more boxes.
+constexpr std::size_t drawing_chunk = 16;
 
 // The target of a test as its walk compares it, read once.
 struct target_bounds {
@@ -266,11 +268,10 @@ class fast_engine {
             run_.settle(p.a, paving_run::undecided);
             return;
         }
-        // Tests this box and the next ones a chunk at a time, as the helpers do, while a helper
-        // may hold it: neighbouring boxes read the same nodes of the tree.
+        // Tests this box and the next ones while a helper may hold it.
         box_test &t = slot(p.ticket);
         while (t.state.load(std::memory_order_acquire) != tested) {
-            if (!claim_next(chunk, *stores_.front())) {
+            if (!claim_next(drawing_chunk, *stores_.front())) {
                 pause();
             }
         }
