@@ -1,6 +1,6 @@
 // The clusters of one preimage test of the fast engine, grown and merged exactly as tab_disjoint
-// does it, on the two components of the regions alone: no box is built per candidate, and the
-// storage is kept from one test to the next.
+// does it, on the bounds of the regions' two components alone: no box is built per candidate, and
+// the storage is kept from one test to the next.
 #pragma once
 
 #include "clusters.h"
@@ -18,17 +18,21 @@ class region_clusters {
     void copy_to(tab_disjoint &out) const;
 
   private:
-    // Regions and their hulls are never empty: two of them are disjoint when one lies wholly
-    // above the other in x or in y, as disjoint() finds it.
+    // Regions are never empty, and neither are their hulls: their bounds say all that disjoint()
+    // and hull() read of them.
     struct cluster {
-        interval x, y;
-        bool meets(const interval &other_x, const interval &other_y) const {
-            return !(other_x.lower() > x.upper() || x.lower() > other_x.upper() ||
-                     other_y.lower() > y.upper() || y.lower() > other_y.upper());
+        double x_lower, x_upper, y_lower, y_upper;
+
+        bool meets(const cluster &other) const {
+            return !(other.x_lower > x_upper || x_lower > other.x_upper ||
+                     other.y_lower > y_upper || y_lower > other.y_upper);
         }
-        void grow(const interval &other_x, const interval &other_y) {
-            x = hull(x, other_x);
-            y = hull(y, other_y);
+        // hull(*this, other) component by component, ties resolved as hull() resolves them.
+        void grow(const cluster &other) {
+            x_lower = other.x_lower > x_lower ? x_lower : other.x_lower;
+            x_upper = other.x_upper >= x_upper ? other.x_upper : x_upper;
+            y_lower = other.y_lower > y_lower ? y_lower : other.y_lower;
+            y_upper = other.y_upper >= y_upper ? other.y_upper : y_upper;
         }
     };
 
