@@ -56,6 +56,33 @@ bool meets(const tree_node &n, const target_bounds &Y) {
     return true;
 }
 
+// The regions of width at most eps whose image meets Y, into clusters, in the order in which
+// count_preimages bisects its way to them: depth first, the upper half first, the lower halves
+// waiting on a stack. Nodes beyond the store's budget go to spill.
+void gather(const image_tree &tree, pair_store &store, const target_bounds &Y, double eps,
+            std::vector<std::unique_ptr<node_pair>> &spill, region_clusters &clusters) {
+    thread_local std::vector<const tree_node *> waiting;
+    waiting.clear();
+    const tree_node *n = &tree.root();
+    while (true) {
+        if (n->faults != 0)
+            raise_fp_faults(n->faults);
+        if (meets(*n, Y)) {
+            if (n->width > eps) {
+                const node_pair &halves = tree.children(*n, store, spill);
+                waiting.push_back(&halves.half[0]);
+                n = &halves.half[1];
+                continue;
+            }
+            clusters.add(n->region_x, n->region_y);
+        }
+        if (waiting.empty())
+            return;
+        n = waiting.back();
+        waiting.pop_back();
+    }
+}
+
 // The preimage test of box a over the kept tree: the same boxes visited in the same order, the same
 // faults raised. The image enclosure and width of a are those of its node, when the tree has it.
 int tree_count(const image_tree &tree, pair_store &store, const compiled_table &table,
@@ -70,25 +97,8 @@ int tree_count(const image_tree &tree, pair_store &store, const compiled_table &
     const double eps = own != nullptr ? own->width : width(a);
     if (own != nullptr)
         raise_fp_faults(own->faults);
-    const target_bounds bounds(Y);
-    thread_local std::vector<const tree_node *> work;
     clusters.clear();
-    work.assign(1, &tree.root());
-    while (!work.empty()) {
-        const tree_node &n = *work.back();
-        work.pop_back();
-        if (n.faults != 0)
-            raise_fp_faults(n.faults);
-        if (!meets(n, bounds))
-            continue;
-        if (n.width > eps) {
-            const node_pair &halves = tree.children(n, store, spill);
-            work.push_back(&halves.half[0]);
-            work.push_back(&halves.half[1]);
-        } else {
-            clusters.add(n.region_x, n.region_y);
-        }
-    }
+    gather(tree, store, target_bounds(Y), eps, spill, clusters);
     clusters.merge();
     clusters.copy_to(merged);
     return preimage_proof::proven_count(merged, Y, table);
