@@ -15,17 +15,6 @@ interval component(double lower, double upper) {
 
 } // namespace
 
-void region_clusters::add(const interval &x, const interval &y) {
-    const cluster region{x.lower(), x.upper(), y.lower(), y.upper()};
-    for (cluster &c : clusters_) {
-        if (c.meets(region)) {
-            c.grow(region);
-            return;
-        }
-    }
-    clusters_.push_back(region);
-}
-
 void region_clusters::merge() {
     for (std::size_t i = 0; i < clusters_.size(); ++i) {
         std::size_t j = i + 1;

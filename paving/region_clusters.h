@@ -11,7 +11,16 @@ class region_clusters {
   public:
     void clear() { clusters_.clear(); }
     // What tab_disjoint::add_box does with the box x * y.
-    void add(const interval &x, const interval &y);
+    void add(const interval &x, const interval &y) {
+        const cluster region{x.lower(), x.upper(), y.lower(), y.upper()};
+        for (cluster &c : clusters_) {
+            if (c.meets(region)) {
+                c.grow(region);
+                return;
+            }
+        }
+        clusters_.push_back(region);
+    }
     // What tab_disjoint::merge_clusters does.
     void merge();
     // The clusters as tab_disjoint holds them, into out.
