@@ -96,7 +96,14 @@ void paving_run::settle(const box &a, int degree) {
 
 void paving_run::draw(const box &a, int degree) {
     const tcolor color = degree_color(degree);
-    draw_box(domain_frame, a, color, color, bsSolid);
+    if (scale_) {
+        draw_box(domain_frame, *scale_, a, color, color, bsSolid);
+    } else {
+        // The first box meets any fault of the frame's scale, as every box would.
+        draw_box(domain_frame, a, color, color, bsSolid);
+        if (domain_frame.paint_box != nullptr && !a.empty)
+            scale_ = scale_of(domain_frame);
+    }
     ++progress_.drawn[degree];
     if (options_.on_drawn)
         options_.on_drawn(a, degree);

@@ -1,10 +1,12 @@
 // The work list of a paving and what becomes of each box taken from it, shared by both engines.
 #pragma once
 
+#include "repere.h"
 #include "sivia.h"
 
 #include <chrono>
 #include <deque>
+#include <optional>
 
 class paving_run {
   public:
@@ -35,6 +37,8 @@ class paving_run {
     std::deque<box> work_; // first in, first out
     std::size_t taken_ = 0;
     pave_progress progress_;
+    // The domain frame's scale, once a first box has been drawn in it.
+    std::optional<frame_scale> scale_;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

@@ -18,6 +18,21 @@ int to_pixel(long double v) {
     return static_cast<int>(std::trunc(v));
 }
 
+void prepare(canvas &c, tcolor brush, tcolor pen, tbrush_style style) {
+    c.set_brush_style(style);
+    c.set_brush_color(brush);
+    c.set_pen_color(pen);
+}
+
+void paint(canvas &c, const frame_scale &s, const box &b) {
+    const long double lax = s.ax, lbx = s.bx, lay = s.ay, lby = s.by;
+    const int x1 = to_pixel(lax * b[1].lower() + lbx);
+    const int y1 = to_pixel(lay * b[2].lower() + lby);
+    const int x2 = to_pixel(lax * b[1].upper() + lbx + 1);
+    const int y2 = to_pixel(lay * b[2].upper() + lby - 1);
+    c.rectangle(x1, y1, x2, y2);
+}
+
 } // namespace
 
 void clear_frame(repere &frame) {
@@ -29,24 +44,30 @@ void clear_frame(repere &frame) {
     c.rectangle(0, 0, c.client_width(), c.client_height());
 }
 
+// The mapping is computed in float, coefficient after coefficient, as the pixels depend on it.
+frame_scale scale_of(const repere &frame) {
+    const canvas &c = *frame.paint_box;
+    fp_fault_scope scope;
+    frame_scale s;
+    s.ax = static_cast<float>(c.client_width() / frame.x_range.width());
+    s.bx = -s.ax * static_cast<float>(frame.x_range.lower());
+    s.ay = static_cast<float>(c.client_height() / -frame.y_range.width());
+    s.by = -s.ay * static_cast<float>(frame.y_range.upper());
+    check_fp_faults();
+    return s;
+}
+
 void draw_box(const repere &frame, const box &b, tcolor brush, tcolor pen, tbrush_style style) {
     if (frame.paint_box == nullptr || b.empty)
         return;
-    canvas &c = *frame.paint_box;
-    c.set_brush_style(style);
-    c.set_brush_color(brush);
-    c.set_pen_color(pen);
-    // The mapping is computed in float, coefficient after coefficient, as the pixels depend on it.
-    fp_fault_scope scope;
-    const float ax = static_cast<float>(c.client_width() / frame.x_range.width());
-    const float bx = -ax * static_cast<float>(frame.x_range.lower());
-    const float ay = static_cast<float>(c.client_height() / -frame.y_range.width());
-    const float by = -ay * static_cast<float>(frame.y_range.upper());
-    check_fp_faults();
-    const long double lax = ax, lbx = bx, lay = ay, lby = by;
-    const int x1 = to_pixel(lax * b[1].lower() + lbx);
-    const int y1 = to_pixel(lay * b[2].lower() + lby);
-    const int x2 = to_pixel(lax * b[1].upper() + lbx + 1);
-    const int y2 = to_pixel(lay * b[2].upper() + lby - 1);
-    c.rectangle(x1, y1, x2, y2);
+    prepare(*frame.paint_box, brush, pen, style);
+    paint(*frame.paint_box, scale_of(frame), b);
+}
+
+void draw_box(const repere &frame, const frame_scale &scale, const box &b, tcolor brush, tcolor pen,
+              tbrush_style style) {
+    if (frame.paint_box == nullptr || b.empty)
+        return;
+    prepare(*frame.paint_box, brush, pen, style);
+    paint(*frame.paint_box, scale, b);
 }

@@ -16,3 +16,14 @@ void clear_frame(repere &frame);
 // Draws box b of the world, filled with brush and outlined with pen; an empty box draws nothing.
 // A range of zero width is an arithmetic fault (division by zero).
 void draw_box(const repere &frame, const box &b, tcolor brush, tcolor pen, tbrush_style style);
+
+// The mapping from the world to the pixels of a frame's paint box, in float, as draw_box computes
+// it each time: one who draws many boxes in a frame that does not change computes it once.
+struct frame_scale {
+    float ax = 0, bx = 0, ay = 0, by = 0;
+};
+// Needs a bound paint box; throws arithmetic_fault where draw_box would.
+frame_scale scale_of(const repere &frame);
+// draw_box with the frame's scale given.
+void draw_box(const repere &frame, const frame_scale &scale, const box &b, tcolor brush, tcolor pen,
+              tbrush_style style);

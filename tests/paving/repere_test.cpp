@@ -106,6 +106,24 @@ TEST(Repere, ZeroWidthRangeIsADivisionByZero) {
     EXPECT_EQ(c.pen_color(), clRed);
 }
 
+// Boxes drawn with the scale computed once land on the same pixels as with draw_box alone.
+TEST(Repere, ScaleComputedOnceDrawsTheSamePixels) {
+    raster_canvas each(497, 361), once(497, 361);
+    const repere frame_each = frame_over(each, -4, 4, 0, 0.2);
+    const repere frame_once = frame_over(once, -4, 4, 0, 0.2);
+    const frame_scale scale = scale_of(frame_once);
+    const box boxes[] = {make_box(-4, 4, 0, 0.2), make_box(-3.999, -3.998, 0.0001, 0.0002),
+                         make_box(0.123, 0.124, 0.1, 0.1005), make_box(3.9, 5, -1, 0.05),
+                         make_box(-1e20, 1e20, 0.05, 0.06)};
+    const tcolor colors[] = {clYellow, clRed, clGreen, clFuchsia, clBlack};
+    for (int i = 0; i < 5; ++i) {
+        draw_box(frame_each, boxes[i], colors[i], colors[i], bsSolid);
+        draw_box(frame_once, scale, boxes[i], colors[i], colors[i], bsSolid);
+    }
+    EXPECT_TRUE(each.pixels() == once.pixels());
+    EXPECT_THROW(scale_of(frame_over(once, 0, 10, 3, 3)), arithmetic_fault);
+}
+
 TEST(Repere, ClearFramePaintsWhite) {
     raster_canvas c(10, 10);
     repere frame = frame_over(c, 0, 10, 0, 10);
