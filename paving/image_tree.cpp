@@ -2,6 +2,9 @@
 
 #include "fp_fault.h"
 
+#include <memory>
+#include <mutex>
+
 namespace {
 
 // Runs make and returns the faults it raised. They stay raised: the test that makes a node reads
@@ -33,6 +36,48 @@ interval enclosure(double lower, double upper, bool non_degenerate, bool empty) 
     v.non_degenerate = non_degenerate;
     v.empty = empty;
     return v;
+}
+
+// Blocks of pairs are kept from one paving to the next, up to kept_blocks of them (64 MB): memory
+// that the process gives back and takes again is mapped afresh page by page, and on a virtual
+// machine that costs as much as the paving's own work on it.
+class block_pool {
+  public:
+    static constexpr std::size_t kept_blocks = 64;
+
+    std::unique_ptr<node_pair[]> take() {
+        std::unique_ptr<node_pair[]> block;
+        {
+            std::lock_guard lock(mutex_);
+            if (free_.empty())
+                return std::make_unique<node_pair[]>(pair_store::block_pairs);
+            block = std::move(free_.back());
+            free_.pop_back();
+        }
+        for (std::size_t i = 0; i < pair_store::block_pairs; ++i) {
+            std::destroy_at(&block[i]);
+            std::construct_at(&block[i]);
+        }
+        return block;
+    }
+
+    // Takes what it keeps of blocks; the rest stay there, to be freed.
+    void give(std::vector<std::unique_ptr<node_pair[]>> &blocks) {
+        std::lock_guard lock(mutex_);
+        while (!blocks.empty() && free_.size() < kept_blocks) {
+            free_.push_back(std::move(blocks.back()));
+            blocks.pop_back();
+        }
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<node_pair[]>> free_;
+};
+
+block_pool &pool() {
+    static block_pool blocks;
+    return blocks;
 }
 
 bool same_region(const tree_node &n, const box &a) {
@@ -82,11 +127,13 @@ void image_tree::split(node_pair &pair, const tree_node &n) const {
     fill(pair.half[1], upper_half);
 }
 
+pair_store::~pair_store() { pool().give(blocks_); }
+
 node_pair *pair_store::allocate() {
     if (used_ >= budget_)
         return nullptr;
     if (used_ % block_pairs == 0)
-        blocks_.push_back(std::make_unique<node_pair[]>(block_pairs));
+        blocks_.push_back(pool().take());
     return &blocks_.back()[used_++ % block_pairs];
 }
 

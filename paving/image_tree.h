@@ -50,14 +50,18 @@ struct node_pair {
 // The pairs one thread keeps, in blocks that die with the store: no pair is ever freed on its own.
 class pair_store {
   public:
+    static constexpr std::size_t block_pairs = 4096;
+
     // budget bounds the pairs kept, at 256 bytes a pair.
     explicit pair_store(std::size_t budget) : budget_(budget) {}
+    pair_store(const pair_store &) = delete;
+    pair_store &operator=(const pair_store &) = delete;
+    // Leaves its blocks to the next pavings, up to a bound.
+    ~pair_store();
     // A fresh pair, or null once the budget is spent.
     node_pair *allocate();
 
   private:
-    static constexpr std::size_t block_pairs = 4096;
-
     std::vector<std::unique_ptr<node_pair[]>> blocks_;
     std::size_t used_ = 0;
     std::size_t budget_;
