@@ -1,9 +1,9 @@
 #!/bin/sh
 # Runs the three examples on both engines and prints a Markdown table: median wall time of 5 runs
-# (Google Benchmark, reference and fast engine in the same run, repetitions interleaved), the ratio, the peak memory of one
-# command-line run of each engine, and the boxes per colour; then the fast engine's time on the
-# M function for three values of epsilon. Runs in a scratch directory (every run writes its six
-# LaTeX files into the working directory).
+# (Google Benchmark, reference and fast engine in the same run, repetitions interleaved), the
+# ratio, the peak memory of one command-line run of each engine, and the boxes per colour; then
+# the fast engine's time on the M function for three values of epsilon. Runs in a scratch
+# directory (every run writes its six LaTeX files into the working directory).
 # Usage: bench/run-examples.sh [BUILD_DIR]   (default: build)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
