@@ -1,8 +1,10 @@
-#include "controls.h"
+#include "app/controls.h"
 
 #include <QPalette>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace vantrelo {
 
 QFont form_font(int character_height, bool bold) {
     QFont font("MS Sans Serif");
@@ -68,3 +70,5 @@ void TRadioGroup::set_item_index(int index) {
     if (QAbstractButton *item = buttons_.button(index))
         item->setChecked(true);
 }
+
+} // namespace vantrelo

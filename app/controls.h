@@ -13,6 +13,8 @@
 #include <QStringList>
 #include <optional>
 
+namespace vantrelo {
+
 inline constexpr int default_character_height = 11;
 
 QFont form_font(int character_height = default_character_height, bool bold = false);
@@ -48,3 +50,5 @@ class TRadioGroup : public QGroupBox {
   private:
     QButtonGroup buttons_;
 };
+
+} // namespace vantrelo

@@ -1,11 +1,13 @@
-#include "error_reporter.h"
+#include "app/error_reporter.h"
 
-#include "fp_fault.h"
-#include "sivia.h"
+#include "interval/fp_fault.h"
+#include "paving/sivia.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <new>
+
+namespace vantrelo {
 
 void message_box_reporter::report(const std::string &message) {
     QMessageBox::critical(QApplication::activeWindow(), "Vantrelo",
@@ -29,3 +31,5 @@ std::string fault_message(const std::exception_ptr &fault) {
         return "Unknown error";
     }
 }
+
+} // namespace vantrelo

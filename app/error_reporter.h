@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+namespace vantrelo {
+
 class error_reporter {
   public:
     virtual ~error_reporter() = default;
@@ -28,3 +30,5 @@ template <class Work> void reporting_faults(error_reporter &errors, Work &&work)
         errors.report(fault_message(std::current_exception()));
     }
 }
+
+} // namespace vantrelo

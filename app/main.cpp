@@ -1,8 +1,10 @@
 // Vantrelo: the main window and one hidden settings dialog, until the main window closes.
-#include "Unit1.h"
-#include "Unit2.h"
+#include "app/main_window.h"
+#include "app/settings_dialog.h"
 
 #include <QApplication>
+
+using namespace vantrelo;
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);

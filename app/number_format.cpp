@@ -1,10 +1,12 @@
-#include "number_format.h"
+#include "app/number_format.h"
 
-#include "classic_number.h"
-#include "number_text.h"
+#include "expr/classic_number.h"
+#include "paving/number_text.h"
 
 #include <QLocale>
 #include <algorithm>
+
+namespace vantrelo {
 
 number_format number_format::user_locale() {
     const QString point = QLocale::system().decimalPoint();
@@ -25,3 +27,5 @@ std::string number_format::classic(std::string typed) const {
 double number_format::value(const std::string &typed) const {
     return classic_strtod(classic(typed).c_str());
 }
+
+} // namespace vantrelo

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace vantrelo {
+
 class number_format {
   public:
     explicit number_format(char decimal_separator = '.') : decimal_separator_(decimal_separator) {}
@@ -22,3 +24,5 @@ class number_format {
   private:
     char decimal_separator_;
 };
+
+} // namespace vantrelo

@@ -1,8 +1,10 @@
-#include "paint_box.h"
+#include "app/paint_box.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+
+namespace vantrelo {
 
 TPaintBox::TPaintBox(QWidget *parent, const char *name, QRect geometry)
     : QWidget(parent), surface_(geometry.width(), geometry.height()) {
@@ -69,3 +71,5 @@ void TPaintBox::mouseMoveEvent(QMouseEvent *event) {
     const QPoint p = event->position().toPoint();
     emit mouse_moved(p.x(), p.y());
 }
+
+} // namespace vantrelo

@@ -3,12 +3,14 @@
 // paints it, so the surface sits behind a mutex and drawing only asks for a repaint.
 #pragma once
 
-#include "canvas.h"
-#include "raster_canvas.h"
+#include "paving/canvas.h"
+#include "paving/raster_canvas.h"
 
 #include <QRect>
 #include <QWidget>
 #include <mutex>
+
+namespace vantrelo {
 
 class TPaintBox : public QWidget, public canvas {
     Q_OBJECT
@@ -41,3 +43,5 @@ class TPaintBox : public QWidget, public canvas {
     QRect dirty_;
     bool repaint_pending_ = false;
 };
+
+} // namespace vantrelo

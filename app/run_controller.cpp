@@ -1,4 +1,6 @@
-#include "run_controller.h"
+#include "app/run_controller.h"
+
+namespace vantrelo {
 
 namespace {
 
@@ -82,3 +84,5 @@ void run_controller::show_status(run_phase phase, const std::string &fault) {
     emit status_changed(
         QString::fromStdString(status_text(phase, progress_, numbers_, fault, unwritten_files_)));
 }
+
+} // namespace vantrelo

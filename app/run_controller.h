@@ -3,11 +3,11 @@
 // and leaves what was drawn.
 #pragma once
 
-#include "box.h"
-#include "error_reporter.h"
-#include "number_format.h"
-#include "sivia.h"
-#include "status_text.h"
+#include "app/error_reporter.h"
+#include "app/number_format.h"
+#include "app/status_text.h"
+#include "interval/box.h"
+#include "paving/sivia.h"
 
 #include <QObject>
 #include <QString>
@@ -16,6 +16,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace vantrelo {
 
 class run_controller : public QObject {
     Q_OBJECT
@@ -58,3 +60,5 @@ class run_controller : public QObject {
     bool progress_pending_ = false;
     double next_offer_seconds_ = 0;
 };
+
+} // namespace vantrelo

@@ -1,7 +1,9 @@
-#include "status_text.h"
+#include "app/status_text.h"
 
 #include <cmath>
 #include <numeric>
+
+namespace vantrelo {
 
 namespace {
 
@@ -47,3 +49,5 @@ std::string status_text(run_phase phase, const pave_progress &progress,
         text += (i == 0 ? ". Not written: " : ", ") + unwritten_files[i];
     return text;
 }
+
+} // namespace vantrelo

@@ -1,11 +1,13 @@
 // The status line below the window's controls: where a run stands.
 #pragma once
 
-#include "number_format.h"
-#include "sivia.h"
+#include "app/number_format.h"
+#include "paving/sivia.h"
 
 #include <string>
 #include <vector>
+
+namespace vantrelo {
 
 enum class run_phase { paving, done, stopped, failed };
 
@@ -15,3 +17,5 @@ enum class run_phase { paving, done, stopped, failed };
 std::string status_text(run_phase phase, const pave_progress &progress,
                         const number_format &numbers, const std::string &fault = "",
                         const std::vector<std::string> &unwritten_files = {});
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
 // Interval evaluation of one formula over one box: the innermost step of the paving.
-#include "eval.h"
+#include "interval/eval.h"
 
 #include <benchmark/benchmark.h>
 
 #include <random>
+
+using namespace vantrelo;
 
 namespace {
 

@@ -1,12 +1,14 @@
 // Whole runs of the three examples, reference engine against fast engine on 1 and 2 threads.
 // Run from a scratch directory: every run writes its six LaTeX files into the working directory.
-#include "cli_window.h"
-#include "sivia.h"
+#include "cli/cli_window.h"
+#include "paving/sivia.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <string>
+
+using namespace vantrelo;
 
 namespace {
 

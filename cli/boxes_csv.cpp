@@ -1,8 +1,10 @@
-#include "boxes_csv.h"
+#include "cli/boxes_csv.h"
 
 #include <charconv>
 #include <locale>
 #include <stdexcept>
+
+namespace vantrelo {
 
 namespace {
 
@@ -41,3 +43,5 @@ void boxes_csv::close() {
         throw write_error(final_path_);
     }
 }
+
+} // namespace vantrelo

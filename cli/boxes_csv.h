@@ -1,11 +1,13 @@
 // The boxes file: one CSV row per box the paving drew, in drawing order.
 #pragma once
 
-#include "box.h"
-#include "staged_file.h"
+#include "cli/staged_file.h"
+#include "interval/box.h"
 
 #include <fstream>
 #include <string>
+
+namespace vantrelo {
 
 // Every number as printf's "%.17g" in the C locale, whatever the process locale is, so that the
 // row gives back the exact doubles.
@@ -25,3 +27,5 @@ class boxes_csv {
     std::string final_path_;
     std::ofstream out_;
 };
+
+} // namespace vantrelo

@@ -1,6 +1,8 @@
-#include "cli_window.h"
+#include "cli/cli_window.h"
 
-#include "number_text.h"
+#include "paving/number_text.h"
+
+namespace vantrelo {
 
 void cli_window::set_label_caption(int k, const std::string &caption) { labels_[k - 4] = caption; }
 
@@ -13,3 +15,5 @@ canvas &cli_window::paint_box(int k) {
 
 // No user locale on the command line: the point is the decimal separator.
 std::string cli_window::number_text(double value) const { return float_to_str(value, '.'); }
+
+} // namespace vantrelo

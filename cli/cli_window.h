@@ -2,11 +2,13 @@
 // boxes of the window's sizes, held in memory.
 #pragma once
 
-#include "raster_canvas.h"
-#include "run_window.h"
+#include "paving/raster_canvas.h"
+#include "paving/run_window.h"
 
 #include <array>
 #include <string>
+
+namespace vantrelo {
 
 inline constexpr int domain_width = 497;
 inline constexpr int domain_height = 361;
@@ -34,3 +36,5 @@ class cli_window : public run_window {
     raster_canvas domain_{domain_width, domain_height};
     raster_canvas image_{image_width, image_height};
 };
+
+} // namespace vantrelo

@@ -1,8 +1,10 @@
-#include "run_cli.h"
+#include "cli/run_cli.h"
 
 #include <csignal>
 #include <iostream>
 #include <unistd.h>
+
+using namespace vantrelo;
 
 namespace {
 

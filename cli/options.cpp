@@ -1,9 +1,11 @@
-#include "options.h"
+#include "cli/options.h"
 
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
+
+namespace vantrelo {
 
 namespace {
 
@@ -167,3 +169,5 @@ error; a LaTeX file that cannot be written is named and the run goes on), 2 bad 
 cli_options parse_options(const std::vector<std::string> &args) {
     return option_reader(args).read();
 }
+
+} // namespace vantrelo

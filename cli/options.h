@@ -1,12 +1,14 @@
 // The command line of vantrelo-cli: which inputs to run and where to write the results.
 #pragma once
 
-#include "sivia.h"
+#include "paving/sivia.h"
 
 #include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+namespace vantrelo {
 
 // A command line that cannot be run; the message says what is wrong with it.
 class usage_error : public std::runtime_error {
@@ -35,3 +37,5 @@ extern const char *const usage_text;
 // another) fills the six inputs first; --f1, --f2, --x and --y then override them, wherever they
 // stand. Throws usage_error.
 cli_options parse_options(const std::vector<std::string> &args);
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
-#include "png_file.h"
+#include "cli/png_file.h"
 
 #include <QFile>
 #include <QImage>
 
 #include <stdexcept>
+
+namespace vantrelo {
 
 void save_png(const raster_canvas &picture, const staged_file &file) {
     // The raster's pixels are already in Format_RGB32's layout: no copy.
@@ -14,3 +16,5 @@ void save_png(const raster_canvas &picture, const staged_file &file) {
         throw std::runtime_error("cannot write " + file.final_path());
     }
 }
+
+} // namespace vantrelo

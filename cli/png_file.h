@@ -1,8 +1,12 @@
 // Pictures of the paint boxes as PNG files.
 #pragma once
 
-#include "raster_canvas.h"
-#include "staged_file.h"
+#include "cli/staged_file.h"
+#include "paving/raster_canvas.h"
+
+namespace vantrelo {
 
 // Writes the picture to the file's temporary name. Throws std::runtime_error.
 void save_png(const raster_canvas &picture, const staged_file &file);
+
+} // namespace vantrelo

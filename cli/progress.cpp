@@ -1,7 +1,9 @@
-#include "progress.h"
+#include "cli/progress.h"
 
 #include <charconv>
 #include <numeric>
+
+namespace vantrelo {
 
 namespace {
 
@@ -48,3 +50,5 @@ void progress_line::finish() {
         shown_ = false;
     }
 }
+
+} // namespace vantrelo

@@ -1,11 +1,13 @@
 // What the command line tells about a paving: a progress line on a terminal and a summary.
 #pragma once
 
-#include "sivia.h"
+#include "paving/sivia.h"
 
 #include <array>
 #include <ostream>
 #include <string>
+
+namespace vantrelo {
 
 // Boxes drawn by degree, index 0 for the undecided ones: "red 3, fuchsia 0, black 0, green 1,
 // yellow 12".
@@ -30,3 +32,5 @@ class progress_line {
     double next_show_seconds_ = 0;
     bool shown_ = false;
 };
+
+} // namespace vantrelo

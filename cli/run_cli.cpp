@@ -1,18 +1,20 @@
-#include "run_cli.h"
+#include "cli/run_cli.h"
 
-#include "boxes_csv.h"
-#include "cli_window.h"
-#include "fp_fault.h"
-#include "options.h"
-#include "png_file.h"
-#include "progress.h"
-#include "sivia.h"
-#include "staged_file.h"
+#include "cli/boxes_csv.h"
+#include "cli/cli_window.h"
+#include "cli/options.h"
+#include "cli/png_file.h"
+#include "cli/progress.h"
+#include "cli/staged_file.h"
+#include "interval/fp_fault.h"
+#include "paving/sivia.h"
 
 #include <chrono>
 #include <memory>
 #include <new>
 #include <optional>
+
+namespace vantrelo {
 
 namespace {
 
@@ -140,3 +142,5 @@ int run_cli(const std::vector<std::string> &args, const cli_console &console) {
         return fail(console, e.what());
     }
 }
+
+} // namespace vantrelo

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace vantrelo {
+
 inline constexpr int exit_done = 0;
 inline constexpr int exit_failed = 1;
 inline constexpr int exit_usage = 2;
@@ -23,3 +25,5 @@ struct cli_console {
 // Runs the command line given by the arguments after the program name. The boxes file and the
 // pictures are written only when the run completes; the LaTeX files go to the working directory.
 int run_cli(const std::vector<std::string> &args, const cli_console &console);
+
+} // namespace vantrelo

@@ -1,4 +1,4 @@
-#include "staged_file.h"
+#include "cli/staged_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+namespace vantrelo {
 
 namespace {
 
@@ -60,3 +62,5 @@ void staged_file::commit() {
     }
     committed_ = true;
 }
+
+} // namespace vantrelo

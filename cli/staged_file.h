@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vantrelo {
+
 class staged_file {
   public:
     // Reserves the temporary file now, so an unwritable place fails before a long run.
@@ -25,3 +27,5 @@ class staged_file {
     std::string temporary_path_;
     bool committed_ = false;
 };
+
+} // namespace vantrelo

@@ -1,8 +1,10 @@
-#include "expression.h"
-#include "tree_depth.h"
+#include "expr/expression.h"
+#include "expr/tree_depth.h"
 
 #include <cstring>
 #include <stdexcept>
+
+namespace vantrelo {
 
 namespace {
 
@@ -195,3 +197,5 @@ expression expression::derivative(char var) const {
     result.refresh_text();
     return result;
 }
+
+} // namespace vantrelo

@@ -1,8 +1,10 @@
-#include "expression.h"
+#include "expr/expression.h"
 
-#include "scanner.h"
+#include "expr/scanner.h"
 
 #include <cstring>
+
+namespace vantrelo {
 
 node_sequence parse_nodes;
 node_sequence derivative_nodes;
@@ -21,3 +23,5 @@ void expression::parse_text() {
 }
 
 void expression::refresh_text() { text = infix_text(nodes, static_cast<int>(nodes.size()) - 1); }
+
+} // namespace vantrelo

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace vantrelo {
+
 // One node of a tree. Children are positions in the same sequence, lower than the node's own.
 struct Node {
     char kind = 0; // 'r', 'V', '+', '-', '*', '/', 'P', 'N', 'S', 'C', 'i', 'h', 'T', 'A', 'E',
@@ -57,3 +59,5 @@ int copy_subtree(const node_sequence &nodes, int position);
 
 // Fully parenthesised one-line text of the subtree at position; empty for position -1.
 std::string infix_text(const node_sequence &nodes, int position);
+
+} // namespace vantrelo

@@ -1,6 +1,6 @@
 %{
-#include "expression.h"
-#include "scanner.h"
+#include "expr/expression.h"
+#include "expr/scanner.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +9,7 @@
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 200
 
+namespace vantrelo {
 namespace {
 
 // The skeleton's wording for a full stack is not the one users see.
@@ -35,12 +36,17 @@ int append_node(char kind, int left, int right, const Node *payload = nullptr) {
 }
 
 } // namespace
+} // namespace vantrelo
 
-#define YY_(Msgid) map_message(Msgid)
+using vantrelo::append_node;
+using vantrelo::yyerror;
+using vantrelo::formula_yylex;
+
+#define YY_(Msgid) vantrelo::map_message(Msgid)
 %}
 
 %define api.prefix {formula_yy}
-%define api.value.type {Node}
+%define api.value.type {vantrelo::Node}
 %define parse.error simple
 
 %token FUNCTION 258
@@ -73,6 +79,7 @@ expr
 
 %%
 
+namespace vantrelo {
 namespace {
 
 // The parser's lookahead value is a copy of the scanner's token value.
@@ -85,3 +92,5 @@ int formula_yylex() {
 } // namespace
 
 int parse() { return formula_yyparse(); }
+
+} // namespace vantrelo

@@ -1,8 +1,10 @@
-#include "expression.h"
-#include "tree_depth.h"
+#include "expr/expression.h"
+#include "expr/tree_depth.h"
 
 #include <charconv>
 #include <cstring>
+
+namespace vantrelo {
 
 namespace {
 
@@ -79,3 +81,5 @@ std::string infix_text(const node_sequence &nodes, int position) {
         return "";
     return opening + infix_text(nodes, n.left) + ")";
 }
+
+} // namespace vantrelo

@@ -1,11 +1,13 @@
-#include "latex.h"
+#include "expr/latex.h"
 
-#include "tree_depth.h"
+#include "expr/tree_depth.h"
 
 #include <cstring>
 #include <fstream>
 #include <locale>
 #include <string_view>
+
+namespace vantrelo {
 
 namespace {
 
@@ -148,3 +150,5 @@ bool write_latex(const expression &e, const char *file_name) {
     // A failed open, write or close each leave the stream failed.
     return !latex_stream.fail();
 }
+
+} // namespace vantrelo

@@ -1,7 +1,9 @@
 // Stand-alone LaTeX documents that draw a formula's tree (PSTricks' pst-tree) and list its nodes.
 #pragma once
 
-#include "expression.h"
+#include "expr/expression.h"
+
+namespace vantrelo {
 
 // Writes e to file_name, replacing its content; true when the file was opened, written and closed
 // without a fault. Throws tree_too_deep, before touching the file, for a tree the walk refuses.
@@ -10,3 +12,5 @@ bool write_latex(const expression &e, const char *file_name);
 
 // Writes the subtree at position as nested \pstree; position -1 writes nothing.
 void write_pstree_node(const node_sequence &nodes, int position);
+
+} // namespace vantrelo

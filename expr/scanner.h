@@ -1,9 +1,11 @@
 // The formula scanner: one per program, not reentrant.
 #pragma once
 
-#include "expression.h"
+#include "expr/expression.h"
 
 #include <string>
+
+namespace vantrelo {
 
 // Token codes handed to the parser; single characters stand for themselves.
 enum token_code : int {
@@ -20,3 +22,5 @@ extern Node token_value;
 void scan_text(const std::string &text);
 // The next token code, 0 at and after the end of the input.
 int next_token();
+
+} // namespace vantrelo

@@ -1,6 +1,8 @@
-#include "expression.h"
+#include "expr/expression.h"
 
 #include <vector>
+
+namespace vantrelo {
 
 namespace {
 
@@ -97,3 +99,5 @@ void expression::simplify() {
         simplify_node(nodes, refs, i);
     refresh_text();
 }
+
+} // namespace vantrelo

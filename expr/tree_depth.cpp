@@ -1,8 +1,10 @@
-#include "tree_depth.h"
+#include "expr/tree_depth.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+namespace vantrelo {
 
 thread_local int walk_level::level_ = 0;
 
@@ -47,3 +49,5 @@ int tree_depth(const node_sequence &nodes, int position) {
 int tree_depth(const node_sequence &nodes) {
     return tree_depth(nodes, static_cast<int>(nodes.size()) - 1);
 }
+
+} // namespace vantrelo

@@ -8,9 +8,11 @@
 // which keeps it under 3 MB of a thread's 8 MB stack.
 #pragma once
 
-#include "expression.h"
+#include "expr/expression.h"
 
 #include <stdexcept>
+
+namespace vantrelo {
 
 inline constexpr int max_tree_depth = 1500;
 // A formula may be a third as deep: the derivative of a tree of depth d is less than 3 d deep,
@@ -46,3 +48,5 @@ class walk_level {
   private:
     static thread_local int level_;
 };
+
+} // namespace vantrelo

@@ -3,14 +3,16 @@
 // fast engine must give what the recursive evaluator gives, bit for bit.
 #include "fuzz_support.h"
 
-#include "compiled_formula.h"
-#include "eval.h"
-#include "expression.h"
-#include "tree_depth.h"
+#include "expr/expression.h"
+#include "expr/tree_depth.h"
+#include "interval/eval.h"
+#include "paving/compiled_formula.h"
 
 #include <array>
 #include <cstring>
 #include <vector>
+
+using namespace vantrelo;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     silence_stdout();

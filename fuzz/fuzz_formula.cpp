@@ -2,11 +2,13 @@
 // derivatives, three simplification passes of each, the infix text and the LaTeX documents.
 #include "fuzz_support.h"
 
-#include "expression.h"
-#include "latex.h"
-#include "tree_depth.h"
+#include "expr/expression.h"
+#include "expr/latex.h"
+#include "expr/tree_depth.h"
 
 #include <algorithm>
+
+using namespace vantrelo;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     silence_stdout();

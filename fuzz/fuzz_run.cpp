@@ -3,15 +3,17 @@
 // boxes in the same order and end the same way.
 #include "fuzz_support.h"
 
-#include "fp_fault.h"
-#include "number_text.h"
-#include "raster_canvas.h"
-#include "run_state.h"
-#include "sivia.h"
+#include "interval/fp_fault.h"
+#include "paving/number_text.h"
+#include "paving/raster_canvas.h"
+#include "paving/run_state.h"
+#include "paving/sivia.h"
 
 #include <array>
 #include <atomic>
 #include <vector>
+
+using namespace vantrelo;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     silence_stdout();

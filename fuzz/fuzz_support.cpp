@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 
+namespace vantrelo {
+
 namespace {
 
 std::filesystem::path scratch;
@@ -80,3 +82,5 @@ void fail(const std::string &message) {
     std::fprintf(stderr, "%s\n", message.c_str());
     std::abort();
 }
+
+} // namespace vantrelo

@@ -2,12 +2,14 @@
 // the fuzzer's bytes and a structural check of node sequences.
 #pragma once
 
-#include "expression.h"
+#include "expr/expression.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+
+namespace vantrelo {
 
 // The parser reports errors and echoes stray characters on the standard output.
 void silence_stdout();
@@ -50,3 +52,5 @@ class byte_reader {
 void check_sequence(const node_sequence &nodes, const char *what);
 
 [[noreturn]] void fail(const std::string &message);
+
+} // namespace vantrelo

@@ -1,7 +1,9 @@
-#include "box.h"
+#include "interval/box.h"
 
 #include <algorithm>
 #include <stdexcept>
+
+namespace vantrelo {
 
 namespace {
 
@@ -130,3 +132,5 @@ bool subset(const box &a, const box &b) {
     }
     return true;
 }
+
+} // namespace vantrelo

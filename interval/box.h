@@ -1,9 +1,11 @@
 // Axis-aligned boxes: products of intervals numbered from 1, with an empty flag of their own.
 #pragma once
 
-#include "interval.h"
+#include "interval/interval.h"
 
 #include <array>
+
+namespace vantrelo {
 
 // Copies move every component field by field, as interval assignment does: a copied box keeps
 // non-degenerate components whose bounds have met, as bisect can leave them.
@@ -52,3 +54,5 @@ box hull(const box &a, const box &b);
 bool disjoint(const box &a, const box &b);
 // An empty a is inside anything; nothing non-empty is inside an empty b.
 bool subset(const box &a, const box &b);
+
+} // namespace vantrelo

@@ -6,8 +6,10 @@
 // A tree deeper than max_tree_depth throws tree_too_deep (tree_depth.h).
 #pragma once
 
-#include "expression.h"
-#include "interval.h"
+#include "expr/expression.h"
+#include "interval/interval.h"
+
+namespace vantrelo {
 
 // Operators and functions as in interval.h: a divisor holding 0 gives [-big_bound, big_bound], the
 // square root both roots, the exponential a cap at exp_cap. A power uses the lower bound of its
@@ -19,3 +21,5 @@ interval eval_interval_node(const node_sequence &nodes, int position, interval x
 // library cosine, and the exponent itself truncated toward zero.
 double eval_point(const expression &e, double x, double y);
 double eval_point_node(const node_sequence &nodes, int position, double x, double y);
+
+} // namespace vantrelo

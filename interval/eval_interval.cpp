@@ -1,7 +1,9 @@
-#include "eval.h"
+#include "interval/eval.h"
 
-#include "interval_rules.h"
-#include "tree_walk.h"
+#include "interval/interval_rules.h"
+#include "interval/tree_walk.h"
+
+namespace vantrelo {
 
 namespace {
 
@@ -23,3 +25,5 @@ interval eval_interval(const expression &e, interval x, interval y) {
 interval eval_interval_node(const node_sequence &nodes, int position, interval x, interval y) {
     return tree_walk::walk<interval_rules>(nodes, position, x, y);
 }
+
+} // namespace vantrelo

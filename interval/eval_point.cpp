@@ -1,9 +1,11 @@
-#include "eval.h"
+#include "interval/eval.h"
 
-#include "tree_walk.h"
+#include "interval/tree_walk.h"
 
 #include <cmath>
 #include <limits>
+
+namespace vantrelo {
 
 namespace {
 
@@ -58,3 +60,5 @@ double eval_point(const expression &e, double x, double y) {
 double eval_point_node(const node_sequence &nodes, int position, double x, double y) {
     return tree_walk::walk<point_rules>(nodes, position, x, y);
 }
+
+} // namespace vantrelo

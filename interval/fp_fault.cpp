@@ -1,6 +1,8 @@
-#include "fp_fault.h"
+#include "interval/fp_fault.h"
 
 #include <cfenv>
+
+namespace vantrelo {
 
 namespace {
 
@@ -50,3 +52,5 @@ void throw_fp_faults(int raised) {
         throw arithmetic_fault(fault_kind::invalid_operation);
     }
 }
+
+} // namespace vantrelo

@@ -10,6 +10,8 @@
 
 #include <stdexcept>
 
+namespace vantrelo {
+
 enum class fault_kind { division_by_zero, overflow, invalid_operation };
 
 // Says which fault was raised; what() is "division by zero", "overflow" or "invalid operation".
@@ -41,3 +43,5 @@ void throw_fp_faults(int faults);
 // zero is named before overflow and overflow before invalid operation: the first two are what
 // usually leads to the third.
 void check_fp_faults();
+
+} // namespace vantrelo

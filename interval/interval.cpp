@@ -1,7 +1,9 @@
-#include "interval.h"
+#include "interval/interval.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace vantrelo {
 
 namespace {
 
@@ -345,3 +347,5 @@ interval tan(const interval &a) {
 }
 
 interval atan(const interval &a) { return interval(std::atan(a.lower()), std::atan(a.upper())); }
+
+} // namespace vantrelo

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace vantrelo {
+
 inline constexpr double big_bound = 1e60;
 // Exponential bounds above this become big_bound.
 inline constexpr double exp_cap = 20.0;
@@ -96,3 +98,5 @@ interval cosh(const interval &a);
 // [-big_bound, big_bound] when the interval may hold a pole.
 interval tan(const interval &a);
 interval atan(const interval &a);
+
+} // namespace vantrelo

@@ -2,9 +2,11 @@
 // engine's compiled programs can inline the step at each node.
 #pragma once
 
-#include "interval.h"
+#include "interval/interval.h"
 
 #include <optional>
+
+namespace vantrelo {
 
 namespace interval_eval {
 
@@ -59,3 +61,5 @@ struct interval_rules {
 };
 
 } // namespace interval_eval
+
+} // namespace vantrelo

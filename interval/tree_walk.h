@@ -1,8 +1,10 @@
 // The walk that both evaluators share: children before their parent, the left child first.
 #pragma once
 
-#include "expression.h"
-#include "tree_depth.h"
+#include "expr/expression.h"
+#include "expr/tree_depth.h"
+
+namespace vantrelo {
 
 namespace tree_walk {
 
@@ -95,3 +97,5 @@ typename Rules::value walk(const node_sequence &nodes, int position, const typen
 }
 
 } // namespace tree_walk
+
+} // namespace vantrelo

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace vantrelo {
+
 // A colour as red, green and blue components of 0 to 255.
 struct tcolor {
     std::uint8_t red = 0;
@@ -35,3 +37,5 @@ class canvas {
     // the brush and outlines that area with a 1-pixel pen, clipped to the surface.
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
 };
+
+} // namespace vantrelo

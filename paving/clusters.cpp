@@ -1,4 +1,6 @@
-#include "clusters.h"
+#include "paving/clusters.h"
+
+namespace vantrelo {
 
 void tab_disjoint::add_box(const box &b) {
     for (box &cluster : *this) {
@@ -33,3 +35,5 @@ bool tab_disjoint::any_meeting() const {
     }
     return false;
 }
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
 // Clusters of candidate boxes, each kept as its bounding box, in order of creation.
 #pragma once
 
-#include "box.h"
+#include "interval/box.h"
 
 #include <vector>
+
+namespace vantrelo {
 
 class tab_disjoint : public std::vector<box> {
   public:
@@ -15,3 +17,5 @@ class tab_disjoint : public std::vector<box> {
     // Whether some two clusters still meet.
     bool any_meeting() const;
 };
+
+} // namespace vantrelo

@@ -1,13 +1,15 @@
-#include "compiled_formula.h"
+#include "paving/compiled_formula.h"
 
-#include "eval.h"
-#include "interval_rules.h"
-#include "tree_depth.h"
-#include "tree_walk.h"
+#include "expr/tree_depth.h"
+#include "interval/eval.h"
+#include "interval/interval_rules.h"
+#include "interval/tree_walk.h"
 
 #include <array>
 #include <cstring>
 #include <utility>
+
+namespace vantrelo {
 
 namespace {
 
@@ -148,3 +150,5 @@ box compiled_table::jacobian(const box &b) const {
     jacobian_.evaluate(b[1], b[2], scratch_space(slots_), &jac[1]);
     return jac;
 }
+
+} // namespace vantrelo

@@ -6,13 +6,15 @@
 // allocates.
 #pragma once
 
-#include "box.h"
-#include "expression.h"
-#include "interval.h"
+#include "expr/expression.h"
+#include "interval/box.h"
+#include "interval/interval.h"
 
 #include <map>
 #include <tuple>
 #include <vector>
+
+namespace vantrelo {
 
 // One step of a compiled program: an operation of the formula language on its operands.
 using compiled_step = interval (*)(const interval &, const interval &);
@@ -61,3 +63,5 @@ class compiled_table {
     compiled_program jacobian_;
     std::size_t slots_ = 0;
 };
+
+} // namespace vantrelo

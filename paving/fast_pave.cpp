@@ -1,10 +1,10 @@
-#include "image_tree.h"
-#include "paving_run.h"
-#include "preimage_proof.h"
-#include "region_clusters.h"
-#include "run_state.h"
+#include "paving/image_tree.h"
+#include "paving/paving_run.h"
+#include "paving/preimage_proof.h"
+#include "paving/region_clusters.h"
+#include "paving/run_state.h"
 
-#include "fp_fault.h"
+#include "interval/fp_fault.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +14,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+
+namespace vantrelo {
 
 namespace {
 
@@ -296,3 +298,5 @@ class fast_engine {
 } // namespace
 
 void pave_fast(const box &X, const pave_options &options) { fast_engine(X, options).run(); }
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
-#include "image_tree.h"
+#include "paving/image_tree.h"
 
-#include "fp_fault.h"
+#include "interval/fp_fault.h"
 
 #include <memory>
 #include <mutex>
+
+namespace vantrelo {
 
 namespace {
 
@@ -169,3 +171,5 @@ const tree_node *image_tree::find(const box &a, pair_store &store,
     }
     return n;
 }
+
+} // namespace vantrelo

@@ -9,12 +9,14 @@
 // node is read, so a test that reads a kept node raises what it would have raised computing it.
 #pragma once
 
-#include "compiled_formula.h"
-#include "fp_fault.h"
+#include "interval/fp_fault.h"
+#include "paving/compiled_formula.h"
 
 #include <atomic>
 #include <memory>
 #include <vector>
+
+namespace vantrelo {
 
 struct node_pair;
 
@@ -98,3 +100,5 @@ class image_tree {
     const compiled_table &formulas_;
     tree_node root_;
 };
+
+} // namespace vantrelo

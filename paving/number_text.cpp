@@ -1,8 +1,10 @@
-#include "number_text.h"
+#include "paving/number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <string_view>
+
+namespace vantrelo {
 
 namespace {
 
@@ -72,3 +74,5 @@ std::string float_to_str(double value, char decimal_separator) {
         plain ? plain_text(d, decimal_separator) : scientific_text(d, decimal_separator);
     return value < 0 ? "-" + magnitude : magnitude;
 }
+
+} // namespace vantrelo

@@ -4,4 +4,8 @@
 
 #include <string>
 
+namespace vantrelo {
+
 std::string float_to_str(double value, char decimal_separator = '.');
+
+} // namespace vantrelo

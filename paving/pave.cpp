@@ -1,10 +1,12 @@
-#include "paving_run.h"
-#include "run_state.h"
+#include "paving/paving_run.h"
+#include "paving/run_state.h"
 
-#include "fp_fault.h"
-#include "number_text.h"
+#include "interval/fp_fault.h"
+#include "paving/number_text.h"
 
 #include <cmath>
+
+namespace vantrelo {
 
 namespace {
 
@@ -132,3 +134,5 @@ void pave(const box &X, const pave_options &options) {
         pave_fast(X, options);
     }
 }
+
+} // namespace vantrelo

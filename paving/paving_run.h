@@ -1,12 +1,14 @@
 // The work list of a paving and what becomes of each box taken from it, shared by both engines.
 #pragma once
 
-#include "repere.h"
-#include "sivia.h"
+#include "paving/repere.h"
+#include "paving/sivia.h"
 
 #include <chrono>
 #include <deque>
 #include <optional>
+
+namespace vantrelo {
 
 class paving_run {
   public:
@@ -46,3 +48,5 @@ class paving_run {
 int preimage_degree(const box &X, const box &a);
 // The fast engine's loop.
 void pave_fast(const box &X, const pave_options &options);
+
+} // namespace vantrelo

@@ -1,10 +1,12 @@
-#include "preimage_proof.h"
-#include "run_state.h"
-#include "sivia.h"
+#include "paving/preimage_proof.h"
+#include "paving/run_state.h"
+#include "paving/sivia.h"
 
-#include "eval.h"
+#include "interval/eval.h"
 
 #include <stack>
+
+namespace vantrelo {
 
 namespace {
 
@@ -64,3 +66,5 @@ int proven_count(const tab_disjoint &clusters, const box &Y) {
 int count_preimages(const box &X, const box &Y, double eps) {
     return proven_count(candidate_clusters(X, Y, eps), Y);
 }
+
+} // namespace vantrelo

@@ -2,7 +2,9 @@
 // way, to the same bits.
 #pragma once
 
-#include "clusters.h"
+#include "paving/clusters.h"
+
+namespace vantrelo {
 
 namespace preimage_proof {
 
@@ -53,3 +55,5 @@ int proven_count(const tab_disjoint &clusters, const box &Y, const Formulas &f) 
 }
 
 } // namespace preimage_proof
+
+} // namespace vantrelo

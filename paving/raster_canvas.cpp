@@ -1,6 +1,8 @@
-#include "raster_canvas.h"
+#include "paving/raster_canvas.h"
 
 #include <algorithm>
+
+namespace vantrelo {
 
 namespace {
 
@@ -58,3 +60,5 @@ void raster_canvas::fill(long long x_lo, long long y_lo, long long x_hi, long lo
         std::fill(row + x_from, row + x_to + 1, value);
     }
 }
+
+} // namespace vantrelo

@@ -1,10 +1,12 @@
 // A canvas backed by an image in memory: the command line saves it, the tests read its pixels.
 #pragma once
 
-#include "canvas.h"
+#include "paving/canvas.h"
 
 #include <cstdint>
 #include <vector>
+
+namespace vantrelo {
 
 // Pixels are 32-bit 0xFFRRGGBB values (opaque, red in bits 16-23), row by row from the top-left
 // corner, with no padding between rows: the layout of QImage::Format_RGB32.
@@ -38,3 +40,5 @@ class raster_canvas : public canvas {
     tcolor brush_color_ = clWhite;
     tcolor pen_color_ = clBlack;
 };
+
+} // namespace vantrelo

@@ -1,4 +1,6 @@
-#include "region_clusters.h"
+#include "paving/region_clusters.h"
+
+namespace vantrelo {
 
 namespace {
 
@@ -38,3 +40,5 @@ void region_clusters::copy_to(tab_disjoint &out) const {
         out.push_back(b);
     }
 }
+
+} // namespace vantrelo

@@ -3,9 +3,11 @@
 // the storage is kept from one test to the next.
 #pragma once
 
-#include "clusters.h"
+#include "paving/clusters.h"
 
 #include <vector>
+
+namespace vantrelo {
 
 class region_clusters {
   public:
@@ -47,3 +49,5 @@ class region_clusters {
 
     std::vector<cluster> clusters_;
 };
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
-#include "repere.h"
+#include "paving/repere.h"
 
-#include "fp_fault.h"
+#include "interval/fp_fault.h"
 
 #include <climits>
 #include <cmath>
+
+namespace vantrelo {
 
 namespace {
 
@@ -71,3 +73,5 @@ void draw_box(const repere &frame, const frame_scale &scale, const box &b, tcolo
     prepare(*frame.paint_box, brush, pen, style);
     paint(*frame.paint_box, scale, b);
 }
+
+} // namespace vantrelo

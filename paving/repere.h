@@ -1,9 +1,11 @@
 // A plot frame: a rectangle of the world plane shown by one paint box.
 #pragma once
 
-#include "box.h"
-#include "canvas.h"
-#include "interval.h"
+#include "interval/box.h"
+#include "interval/interval.h"
+#include "paving/canvas.h"
+
+namespace vantrelo {
 
 struct repere {
     interval y_range;            // bottom edge (lower bound) to top edge (upper bound)
@@ -27,3 +29,5 @@ frame_scale scale_of(const repere &frame);
 // draw_box with the frame's scale given.
 void draw_box(const repere &frame, const frame_scale &scale, const box &b, tcolor brush, tcolor pen,
               tbrush_style style);
+
+} // namespace vantrelo

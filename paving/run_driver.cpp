@@ -1,14 +1,16 @@
-#include "run_state.h"
-#include "sivia.h"
+#include "paving/run_state.h"
+#include "paving/sivia.h"
 
-#include "classic_number.h"
-#include "eval.h"
-#include "latex.h"
-#include "tree_depth.h"
+#include "expr/classic_number.h"
+#include "expr/latex.h"
+#include "expr/tree_depth.h"
+#include "interval/eval.h"
 
 #include <climits>
 #include <cmath>
 #include <cstring>
+
+namespace vantrelo {
 
 namespace {
 
@@ -166,3 +168,5 @@ box prepare_run(run_window &window) {
 void run_sivia(run_window &window, const pave_options &options) {
     pave(prepare_run(window), options);
 }
+
+} // namespace vantrelo

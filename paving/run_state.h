@@ -2,12 +2,16 @@
 // mouse probe.
 #pragma once
 
-#include "expression.h"
-#include "repere.h"
+#include "expr/expression.h"
+#include "paving/repere.h"
 
 #include <vector>
+
+namespace vantrelo {
 
 // F1, F2, dF1/dx, dF1/dy, dF2/dx, dF2/dy of the last run, or nothing.
 extern std::vector<expression> formula_table;
 extern repere domain_frame;
 extern repere image_frame;
+
+} // namespace vantrelo

@@ -2,10 +2,12 @@
 // boxes and the fields it writes. The Qt window, the command line and the tests implement it.
 #pragma once
 
-#include "canvas.h"
+#include "paving/canvas.h"
 
 #include <string>
 #include <vector>
+
+namespace vantrelo {
 
 class run_window {
   public:
@@ -26,3 +28,5 @@ class run_window {
     std::vector<std::string> unwritten_files;
     double image_x_min = 0, image_x_max = 0, image_y_min = 0, image_y_max = 0;
 };
+
+} // namespace vantrelo

@@ -1,16 +1,18 @@
 // The injectivity-degree paving: the preimage test, the paving loop and the run driver.
 #pragma once
 
-#include "box.h"
-#include "clusters.h"
-#include "expression.h"
-#include "run_window.h"
+#include "expr/expression.h"
+#include "interval/box.h"
+#include "paving/clusters.h"
+#include "paving/run_window.h"
 
 #include <array>
 #include <atomic>
 #include <functional>
 #include <stdexcept>
 #include <string>
+
+namespace vantrelo {
 
 // Boxes no wider than this are drawn as undecided instead of being examined.
 inline constexpr double paving_epsilon = 0.001;
@@ -83,3 +85,5 @@ std::array<expression, 4> jacobian_formulas(const expression &f1, const expressi
 box prepare_run(run_window &window);
 // prepare_run, then pave.
 void run_sivia(run_window &window, const pave_options &options = {});
+
+} // namespace vantrelo

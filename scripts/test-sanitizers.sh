@@ -6,7 +6,7 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build=build-sanitize
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DVANTRELO_WERROR=ON \
     -DVANTRELO_SANITIZE=ON -DVANTRELO_FUZZ=ON -DVANTRELO_BUILD_BENCH=OFF
 cmake --build "$build"
 # A status of its own, so that a report is never taken for a program's own failure status.

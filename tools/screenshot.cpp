@@ -1,13 +1,15 @@
 // Opens the window, runs the start-up example and both menu examples to completion, sweeps the
 // mouse across the domain so that the image plane shows the probe's trail, and saves the window
 // after each as a PNG file in the folder given (start-up.png, m-function.png, ribbon-function.png).
-#include "Unit1.h"
-#include "Unit2.h"
+#include "app/main_window.h"
+#include "app/settings_dialog.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMouseEvent>
 #include <cstdio>
+
+using namespace vantrelo;
 
 namespace {
 

@@ -1,8 +1,10 @@
 #include "window_fixture.h"
 
-#include "run_state.h"
+#include "paving/run_state.h"
 
 #include <QTest>
+
+namespace vantrelo {
 
 namespace {
 
@@ -208,3 +210,5 @@ TEST_F(MainWindow, SiviaWithTheLineDimensionEmptiesTheTableAndDrawsNothing) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,8 +1,10 @@
 #include "window_fixture.h"
 
-#include "raster_canvas.h"
-#include "repere.h"
-#include "run_state.h"
+#include "paving/raster_canvas.h"
+#include "paving/repere.h"
+#include "paving/run_state.h"
+
+namespace vantrelo {
 
 namespace {
 
@@ -117,3 +119,5 @@ TEST_F(MouseProbe, AfterSiviaWithTheLineDimensionTheLabelsFollowAndNothingIsDraw
 }
 
 } // namespace
+
+} // namespace vantrelo

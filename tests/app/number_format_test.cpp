@@ -1,9 +1,11 @@
 #include "window_fixture.h"
 
-#include "run_state.h"
-#include "status_text.h"
+#include "app/status_text.h"
+#include "paving/run_state.h"
 
 #include <QTest>
+
+namespace vantrelo {
 
 namespace {
 
@@ -109,3 +111,5 @@ TEST_F(CommaLocaleWindow, PrecisionReadsBackAsShown) {
 }
 
 } // namespace
+
+} // namespace vantrelo

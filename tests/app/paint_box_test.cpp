@@ -1,10 +1,12 @@
 #include "window_fixture.h"
 
-#include "raster_canvas.h"
+#include "paving/raster_canvas.h"
 
 #include <QCoreApplication>
 #include <QPaintEvent>
 #include <thread>
+
+namespace vantrelo {
 
 namespace {
 
@@ -66,3 +68,5 @@ TEST(PaintBox, ShowsRectanglesDrawnFromAnotherThread) {
 }
 
 } // namespace
+
+} // namespace vantrelo

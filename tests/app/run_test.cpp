@@ -1,10 +1,12 @@
 #include "window_fixture.h"
 
-#include "run_state.h"
+#include "paving/run_state.h"
 
 #include <QTest>
 #include <filesystem>
 #include <numeric>
+
+namespace vantrelo {
 
 namespace {
 
@@ -133,3 +135,5 @@ TEST_F(RunOfTheWindow, StopEndsALongRunBetweenTwoBoxesAndKeepsItsPicture) {
 }
 
 } // namespace
+
+} // namespace vantrelo

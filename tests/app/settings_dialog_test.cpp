@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+namespace vantrelo {
+
 namespace {
 
 using SettingsDialog = window_test;
@@ -91,3 +93,5 @@ TEST_F(SettingsDialog, StartUpDialogIsHiddenWithItsDesignTexts) {
 }
 
 } // namespace
+
+} // namespace vantrelo

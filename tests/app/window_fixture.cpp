@@ -1,10 +1,12 @@
 #include "window_fixture.h"
 
-#include "run_state.h"
+#include "paving/run_state.h"
 
 #include <QMouseEvent>
 #include <QTest>
 #include <unistd.h>
+
+namespace vantrelo {
 
 void PrintTo(const tcolor &color, std::ostream *out) {
     *out << "(" << int(color.red) << ", " << int(color.green) << ", " << int(color.blue) << ")";
@@ -76,3 +78,5 @@ long count_color(const QImage &image, tcolor color) {
     }
     return count;
 }
+
+} // namespace vantrelo

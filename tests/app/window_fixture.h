@@ -2,9 +2,9 @@
 // for the LaTeX files that its runs write.
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "canvas.h"
+#include "app/main_window.h"
+#include "app/settings_dialog.h"
+#include "paving/canvas.h"
 
 #include <QImage>
 #include <array>
@@ -13,6 +13,8 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+namespace vantrelo {
 
 class recording_reporter : public error_reporter {
   public:
@@ -53,3 +55,5 @@ QImage picture(QWidget *widget);
 tcolor color_at(const QImage &image, int x, int y);
 // How many pixels of the image have the colour.
 long count_color(const QImage &image, tcolor color);
+
+} // namespace vantrelo

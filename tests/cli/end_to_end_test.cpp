@@ -15,6 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace vantrelo {
+
 namespace {
 
 struct process_result {
@@ -377,3 +379,5 @@ TEST(vantrelo_cli, interrupted_run_writes_no_boxes_file_and_no_picture) {
 }
 
 } // namespace
+
+} // namespace vantrelo

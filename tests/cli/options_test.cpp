@@ -1,9 +1,11 @@
-#include "options.h"
-#include "run_cli.h"
+#include "cli/options.h"
+#include "cli/run_cli.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+namespace vantrelo {
 
 namespace {
 
@@ -124,3 +126,5 @@ TEST(run_cli, shows_the_help_without_running) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,5 +1,5 @@
-#include "boxes_csv.h"
-#include "staged_file.h"
+#include "cli/boxes_csv.h"
+#include "cli/staged_file.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include <random>
 #include <sstream>
 #include <sys/stat.h>
+
+namespace vantrelo {
 
 namespace {
 
@@ -112,3 +114,5 @@ TEST(boxes_csv, writes_a_header_and_one_row_per_box) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,8 +1,10 @@
-#include "progress.h"
+#include "cli/progress.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
+
+namespace vantrelo {
 
 namespace {
 
@@ -40,3 +42,5 @@ TEST(progress_line, never_shown_leaves_the_terminal_alone) {
 }
 
 } // namespace
+
+} // namespace vantrelo

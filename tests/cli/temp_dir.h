@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+namespace vantrelo {
+
 class temp_dir {
   public:
     temp_dir() {
@@ -40,3 +42,5 @@ class temp_dir {
   private:
     std::filesystem::path path_;
 };
+
+} // namespace vantrelo

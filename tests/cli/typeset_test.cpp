@@ -15,6 +15,8 @@
 
 extern char **environ;
 
+namespace vantrelo {
+
 namespace {
 
 // Closes a spawn's file actions whatever way the spawning ends.
@@ -125,3 +127,5 @@ INSTANTIATE_TEST_SUITE_P(vantrelo_cli, typeset, testing::ValuesIn(typeset_cases)
                          });
 
 } // namespace
+
+} // namespace vantrelo

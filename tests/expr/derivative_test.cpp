@@ -1,7 +1,9 @@
-#include "expression.h"
+#include "expr/expression.h"
 #include "node_text.h"
 
 #include <gtest/gtest.h>
+
+namespace vantrelo {
 
 namespace {
 
@@ -74,3 +76,5 @@ TEST(Derivative, EmptyTreeGivesAnEmptyExpression) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,6 +1,8 @@
-#include "expression.h"
+#include "expr/expression.h"
 
 #include <gtest/gtest.h>
+
+namespace vantrelo {
 
 namespace {
 
@@ -51,3 +53,5 @@ TEST(Infix, EmptyTreePrintsNothing) {
 }
 
 } // namespace
+
+} // namespace vantrelo

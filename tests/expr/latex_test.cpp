@@ -1,4 +1,4 @@
-#include "latex.h"
+#include "expr/latex.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+
+namespace vantrelo {
 
 namespace {
 
@@ -148,3 +150,5 @@ TEST_F(Latex, UnwritableFileIsReportedAndTheNextWriteWorks) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+namespace vantrelo {
+
 std::string node_text(const node_sequence &nodes) {
     std::ostringstream out;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -23,3 +25,5 @@ std::string node_text(const node_sequence &nodes) {
     }
     return out.str();
 }
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
-#include "expression.h"
+#include "expr/expression.h"
 #include "node_text.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace vantrelo {
 
 namespace {
 
@@ -113,3 +115,5 @@ TEST(Parser, CopiesAreIndependent) {
 }
 
 } // namespace
+
+} // namespace vantrelo

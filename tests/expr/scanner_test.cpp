@@ -1,9 +1,11 @@
-#include "scanner.h"
+#include "expr/scanner.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+
+namespace vantrelo {
 
 namespace {
 
@@ -102,3 +104,5 @@ TEST(Scanner, OnlyTheTokensMemberIsWritten) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
 #include "deep_formulas.h"
-#include "expression.h"
+#include "expr/expression.h"
 #include "node_text.h"
 #include "random_formulas.h"
 
 #include <gtest/gtest.h>
+
+namespace vantrelo {
 
 namespace {
 
@@ -142,3 +144,5 @@ TEST(Simplify, EmptyTreeOnlyRefreshesText) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,14 +1,16 @@
 #include "deep_formulas.h"
-#include "expression.h"
-#include "latex.h"
+#include "expr/expression.h"
+#include "expr/latex.h"
+#include "expr/tree_depth.h"
 #include "random_formulas.h"
 #include "sized_stack.h"
-#include "tree_depth.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <unistd.h>
+
+namespace vantrelo {
 
 namespace {
 
@@ -129,3 +131,5 @@ TEST_F(DeepTrees, DeepestAcceptedFormulaIsDerivedAndWrittenOnAWorkerStack) {
 }
 
 } // namespace
+
+} // namespace vantrelo

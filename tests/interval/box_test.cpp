@@ -1,10 +1,12 @@
-#include "box.h"
+#include "interval/box.h"
 #include "interval_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+namespace vantrelo {
 
 namespace {
 
@@ -186,3 +188,5 @@ TEST(Box, Hull) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
 #include "deep_formulas.h"
-#include "eval.h"
+#include "expr/tree_depth.h"
+#include "interval/eval.h"
 #include "sized_stack.h"
-#include "tree_depth.h"
 
 #include <gtest/gtest.h>
+
+namespace vantrelo {
 
 namespace {
 
@@ -38,3 +40,5 @@ TEST(DeepTreeEvaluation, DeepestAcceptedDerivativeEvaluatesOnAWorkerStack) {
 }
 
 } // namespace
+
+} // namespace vantrelo

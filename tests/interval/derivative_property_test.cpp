@@ -1,7 +1,7 @@
 // Symbolic derivatives, after the three simplification passes a run makes, agree with central
 // finite differences of the point evaluator over random formulas. A wrong rule anywhere in
 // differentiation, simplification or evaluation shows up here.
-#include "eval.h"
+#include "interval/eval.h"
 #include "random_formulas.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <cmath>
 #include <random>
 #include <string>
+
+namespace vantrelo {
 
 namespace {
 
@@ -67,3 +69,5 @@ TEST(DerivativeProperty, AgreesWithCentralDifferences) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,10 +1,12 @@
-#include "eval.h"
 #include "hand_nodes.h"
+#include "interval/eval.h"
 #include "interval_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+namespace vantrelo {
 
 namespace {
 
@@ -50,7 +52,8 @@ TEST(EvalInterval, Formulas) {
         {"exp(x)", interval(19.0, 21.0), y34, range(std::exp(19.0), 1e60)},
         {"sin(x)", interval(0.0, 7.0), y34, range(-1.0, 1.0)},
         {"cos(x)", interval(0.0, 1.0), y34, range(std::sin(1.0 + half_pi), 1.0)},
-        {"sinh(x)", x12, y34, range(std::sinh(1.0), std::sinh(2.0))},
+        // The bounds as the math library gives them, which the compiler might fold otherwise.
+        {"sinh(x)", x12, y34, range(std::sinh(x12.lower()), std::sinh(x12.upper()))},
         {"cosh(x)", interval(-1.0, 2.0), y34, range(1.0, std::cosh(2.0))},
         {"tan(x)", interval(0.0, 1.0), y34, range(0.0, std::tan(1.0))},
         {"tan(x)", x12, y34, whole()},
@@ -94,3 +97,5 @@ TEST(EvalInterval, SubtreeAtAPosition) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
-#include "eval.h"
 #include "hand_nodes.h"
+#include "interval/eval.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+namespace vantrelo {
 
 namespace {
 
@@ -58,3 +60,5 @@ TEST(EvalPoint, NoValue) {
 }
 
 } // namespace
+
+} // namespace vantrelo

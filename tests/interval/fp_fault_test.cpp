@@ -1,11 +1,13 @@
-#include "eval.h"
-#include "fp_fault.h"
+#include "interval/eval.h"
+#include "interval/fp_fault.h"
 
 #include <gtest/gtest.h>
 
 #include <cfenv>
 #include <optional>
 #include <string>
+
+namespace vantrelo {
 
 namespace {
 
@@ -83,3 +85,5 @@ TEST(FpFault, ScopeForgetsEarlierFaults) {
 }
 
 } // namespace
+
+} // namespace vantrelo

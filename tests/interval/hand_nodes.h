@@ -1,7 +1,9 @@
 // Nodes written by hand, for trees that the parser never builds.
 #pragma once
 
-#include "expression.h"
+#include "expr/expression.h"
+
+namespace vantrelo {
 
 inline Node hand_node(char kind, int index, int left = -1, int right = -1, double value = 0.0) {
     Node n;
@@ -12,3 +14,5 @@ inline Node hand_node(char kind, int index, int left = -1, int right = -1, doubl
     n.value = value;
     return n;
 }
+
+} // namespace vantrelo

@@ -1,4 +1,4 @@
-#include "interval.h"
+#include "interval/interval.h"
 #include "interval_checks.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +6,8 @@
 #include <climits>
 #include <string>
 #include <vector>
+
+namespace vantrelo {
 
 namespace {
 
@@ -168,3 +170,5 @@ TEST(IntervalArithmetic, PowIntSquaresFromTheLowBit) {
 }
 
 } // namespace
+
+} // namespace vantrelo

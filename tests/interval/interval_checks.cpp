@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vantrelo {
+
 interval flagged_empty(double lo, double hi) {
     interval v;
     v.lo = lo;
@@ -22,3 +24,5 @@ void PrintTo(const interval &v, std::ostream *out) {
     *out << "{lo " << v.lo << ", hi " << v.hi << (v.non_degenerate ? ", non-degenerate" : "")
          << (v.empty ? ", empty" : "") << "}";
 }
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
 // What the interval tests compare: the four stored fields, bound by bound and flag by flag.
 #pragma once
 
-#include "interval.h"
+#include "interval/interval.h"
 
 #include <ostream>
+
+namespace vantrelo {
 
 struct fields {
     double lo;
@@ -25,3 +27,5 @@ interval flagged_empty(double lo, double hi);
 void expect_fields(const interval &got, const fields &want);
 
 void PrintTo(const interval &v, std::ostream *out);
+
+} // namespace vantrelo

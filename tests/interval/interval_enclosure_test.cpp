@@ -1,6 +1,6 @@
 // f(point) lies in F(interval) for random operands and every operation, up to the rounding of the
 // bounds (they are not rounded outward): a relative 1e-12, taken against max(|f|, 1).
-#include "interval.h"
+#include "interval/interval.h"
 #include "interval_checks.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+namespace vantrelo {
 
 namespace {
 
@@ -202,3 +204,5 @@ TEST(IntervalEnclosure, SetOperationsAgreeWithMembership) {
 }
 
 } // namespace
+
+} // namespace vantrelo

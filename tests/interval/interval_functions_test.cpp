@@ -1,10 +1,12 @@
-#include "interval.h"
+#include "interval/interval.h"
 #include "interval_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <optional>
+
+namespace vantrelo {
 
 namespace {
 
@@ -140,3 +142,5 @@ TEST(IntervalFunctions, ReducePeriod) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
-#include "interval.h"
+#include "interval/interval.h"
 #include "interval_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+namespace vantrelo {
 
 namespace {
 
@@ -78,3 +80,5 @@ TEST(IntervalSets, Contains) {
 }
 
 } // namespace
+
+} // namespace vantrelo

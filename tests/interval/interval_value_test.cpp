@@ -1,7 +1,9 @@
-#include "interval.h"
+#include "interval/interval.h"
 #include "interval_checks.h"
 
 #include <gtest/gtest.h>
+
+namespace vantrelo {
 
 namespace {
 
@@ -91,3 +93,5 @@ TEST(IntervalValue, Constants) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
-#include "clusters.h"
+#include "paving/clusters.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <sstream>
+
+namespace vantrelo {
 
 namespace {
 
@@ -82,3 +84,5 @@ TEST(Clusters, MergeClusters) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,15 +1,17 @@
 // Compiled formulas give, bit for bit and fault for fault, what the recursive evaluator gives.
-#include "compiled_formula.h"
 #include "deep_formulas.h"
+#include "expr/tree_depth.h"
 #include "formulas.h"
-#include "fp_fault.h"
+#include "interval/fp_fault.h"
+#include "paving/compiled_formula.h"
 #include "random_formulas.h"
-#include "tree_depth.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
+
+namespace vantrelo {
 
 namespace {
 
@@ -68,3 +70,5 @@ TEST(CompiledFormulas, EmptyFormulaAndDeepTrees) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,8 +1,8 @@
 // The fast engine draws exactly the boxes of the reference engine, in the same order and with the
 // same degrees, and ends on the same fault after the same boxes.
+#include "paving/run_state.h"
+#include "paving/sivia.h"
 #include "random_formulas.h"
-#include "run_state.h"
-#include "sivia.h"
 #include "test_window.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <random>
 #include <unistd.h>
 #include <vector>
+
+namespace vantrelo {
 
 namespace {
 
@@ -156,3 +158,5 @@ TEST_F(Engines, RandomMapsEndingOnFaults) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,10 +1,12 @@
 // Fills the formula table with f = (F1, F2) and its Jacobian, as a run does.
 #pragma once
 
-#include "run_state.h"
-#include "sivia.h"
+#include "paving/run_state.h"
+#include "paving/sivia.h"
 
 #include <string>
+
+namespace vantrelo {
 
 inline void set_formulas(const std::string &f1_text, const std::string &f2_text) {
     const expression f1(f1_text);
@@ -19,3 +21,5 @@ inline box make_box(double x1, double x2, double y1, double y2) {
     b[2] = interval(y1, y2);
     return b;
 }
+
+} // namespace vantrelo

@@ -1,9 +1,11 @@
-#include "number_text.h"
+#include "paving/number_text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+namespace vantrelo {
 
 namespace {
 
@@ -65,3 +67,5 @@ TEST(float_to_str, formats_in_the_general_format) {
 }
 
 } // namespace
+
+} // namespace vantrelo

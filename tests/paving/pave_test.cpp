@@ -1,11 +1,13 @@
 #include "formulas.h"
-#include "raster_canvas.h"
+#include "paving/raster_canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <sstream>
 #include <vector>
+
+namespace vantrelo {
 
 namespace {
 
@@ -160,3 +162,5 @@ TEST_F(Pave, RealDegreesOfTheIdentity) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace vantrelo {
+
 namespace {
 
 struct count_case {
@@ -91,3 +93,5 @@ TEST(Preimage, TouchingImageKeepsACandidate) {
 }
 
 } // namespace
+
+} // namespace vantrelo

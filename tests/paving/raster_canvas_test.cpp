@@ -1,10 +1,12 @@
-#include "raster_canvas.h"
+#include "paving/raster_canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <climits>
 #include <string>
+
+namespace vantrelo {
 
 namespace {
 
@@ -116,3 +118,5 @@ TEST(raster_canvas, pen_in_the_brush_colour) {
 }
 
 } // namespace
+
+} // namespace vantrelo

@@ -1,10 +1,12 @@
 #include "formulas.h"
-#include "fp_fault.h"
-#include "raster_canvas.h"
+#include "interval/fp_fault.h"
+#include "paving/raster_canvas.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+
+namespace vantrelo {
 
 namespace {
 
@@ -134,3 +136,5 @@ TEST(Repere, ClearFramePaintsWhite) {
 }
 
 } // namespace
+
+} // namespace vantrelo

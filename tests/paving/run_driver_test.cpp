@@ -1,14 +1,16 @@
 #include "deep_formulas.h"
-#include "fp_fault.h"
-#include "run_state.h"
-#include "sivia.h"
+#include "expr/tree_depth.h"
+#include "interval/fp_fault.h"
+#include "paving/run_state.h"
+#include "paving/sivia.h"
 #include "test_window.h"
-#include "tree_depth.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <unistd.h>
+
+namespace vantrelo {
 
 namespace {
 
@@ -223,3 +225,5 @@ TEST_F(RunDriver, RunPavesTheDomainFrame) {
 }
 
 } // namespace
+
+} // namespace vantrelo

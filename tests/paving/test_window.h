@@ -1,12 +1,14 @@
 // A run window over two raster paint boxes of the main window's sizes, for driving runs headless.
 #pragma once
 
-#include "number_text.h"
-#include "raster_canvas.h"
-#include "run_window.h"
+#include "paving/number_text.h"
+#include "paving/raster_canvas.h"
+#include "paving/run_window.h"
 
 #include <array>
 #include <string>
+
+namespace vantrelo {
 
 class test_window : public run_window {
   public:
@@ -24,3 +26,5 @@ class test_window : public run_window {
     }
     std::string number_text(double value) const override { return float_to_str(value); }
 };
+
+} // namespace vantrelo

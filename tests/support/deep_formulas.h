@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace vantrelo {
+
 // depth operands "x" joined by op: "x/x/x" for ("/", 3), a tree of that depth.
 inline std::string chain(const std::string &op, int depth) {
     std::string text = "x";
@@ -11,3 +13,5 @@ inline std::string chain(const std::string &op, int depth) {
         text += op + "x";
     return text;
 }
+
+} // namespace vantrelo

@@ -4,6 +4,8 @@
 #include <random>
 #include <string>
 
+namespace vantrelo {
+
 class formula_maker {
   public:
     explicit formula_maker(unsigned seed) : rng(seed) {}
@@ -50,3 +52,5 @@ class formula_maker {
         }
     }
 };
+
+} // namespace vantrelo

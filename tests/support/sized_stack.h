@@ -9,6 +9,8 @@
 #include <functional>
 #include <stdexcept>
 
+namespace vantrelo {
+
 // Rethrows what work threw; throws std::runtime_error when no such thread can be made.
 inline void run_on_stack(std::size_t stack_bytes, const std::function<void()> &work) {
     struct call {
@@ -39,3 +41,5 @@ inline void run_on_stack(std::size_t stack_bytes, const std::function<void()> &w
 
 // What worker threads get on Linux by default, and no more may be assumed of them.
 inline constexpr std::size_t worker_stack_bytes = 8u << 20;
+
+} // namespace vantrelo

@@ -2,9 +2,11 @@
 // choice (only "function R^2 --> R^2" lets "SIVIA" run). Not modal; "OK" stores and hides it.
 #pragma once
 
-#include "controls.h"
+#include "app/controls.h"
 
 #include <QDialog>
+
+namespace vantrelo {
 
 class TForm1;
 
@@ -27,3 +29,5 @@ class TForm2 : public QDialog {
 
 // The newest settings dialog.
 extern TForm2 *Form2;
+
+} // namespace vantrelo

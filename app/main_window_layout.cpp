@@ -1,5 +1,7 @@
 // The main window's controls at their places: sizes in pixels of the client area below the menu.
-#include "Unit1.h"
+#include "app/main_window.h"
+
+namespace vantrelo {
 
 namespace {
 
@@ -104,3 +106,5 @@ void TForm1::set_tab_order() {
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
+
+} // namespace vantrelo

@@ -1,11 +1,13 @@
-#include "Unit1.h"
+#include "app/main_window.h"
 
-#include "Unit2.h"
-#include "eval.h"
-#include "fp_fault.h"
-#include "repere.h"
-#include "run_state.h"
-#include "sivia.h"
+#include "app/settings_dialog.h"
+#include "interval/eval.h"
+#include "interval/fp_fault.h"
+#include "paving/repere.h"
+#include "paving/run_state.h"
+#include "paving/sivia.h"
+
+namespace vantrelo {
 
 TForm1 *Form1 = nullptr;
 
@@ -159,3 +161,5 @@ canvas &TForm1::paint_box(int k) {
 }
 
 std::string TForm1::number_text(double value) const { return numbers_.text(value); }
+
+} // namespace vantrelo

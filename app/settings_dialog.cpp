@@ -1,6 +1,8 @@
-#include "Unit2.h"
+#include "app/settings_dialog.h"
 
-#include "Unit1.h"
+#include "app/main_window.h"
+
+namespace vantrelo {
 
 TForm2 *Form2 = nullptr;
 
@@ -45,3 +47,5 @@ void TForm2::Button1Click() {
     Form1->planar_domain = RadioGroup1->item_index() == 0;
     close();
 }
+
+} // namespace vantrelo

@@ -2,18 +2,20 @@
 // the menu. The paving of a run goes to a worker thread, its progress to a status line.
 #pragma once
 
-#include "controls.h"
-#include "error_reporter.h"
-#include "number_format.h"
-#include "paint_box.h"
-#include "run_controller.h"
-#include "run_window.h"
+#include "app/controls.h"
+#include "app/error_reporter.h"
+#include "app/number_format.h"
+#include "app/paint_box.h"
+#include "app/run_controller.h"
+#include "paving/run_window.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <array>
+
+namespace vantrelo {
 
 // Half the side, in world units of the image plane, of the mark that the probe draws at f(x, y).
 inline constexpr double probe_half_width = 0.01;
@@ -109,3 +111,5 @@ class TForm1 : public QMainWindow, public run_window {
 
 // The one main window, through which the settings dialog reaches the settings.
 extern TForm1 *Form1;
+
+} // namespace vantrelo
