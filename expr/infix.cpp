@@ -9,19 +9,21 @@ namespace vantrelo {
 namespace {
 
 // "%f" without the process locale: six digits after a '.' decimal point.
-std::string fixed_text(double value) {
+void append_fixed(std::string &out, double value) {
     char buffer[400];
     const auto result =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
-    return std::string(buffer, result.ptr);
+    out.append(buffer, result.ptr);
 }
 
-std::string variable_text(const char *name) {
+// Only the names the printer knows are written; any other prints as nothing.
+void append_variable(std::string &out, const char *name) {
     for (const char *known : {"x", "y", "v1", "v2"}) {
-        if (std::strcmp(name, known) == 0)
-            return known;
+        if (std::strcmp(name, known) == 0) {
+            out += known;
+            return;
+        }
     }
-    return "";
 }
 
 const char *function_opening(char kind) {
@@ -51,11 +53,10 @@ const char *function_opening(char kind) {
     }
 }
 
-} // namespace
-
-std::string infix_text(const node_sequence &nodes, int position) {
+// The text goes into one string, appended to in order, rather than joined from temporaries.
+void append_infix(std::string &out, const node_sequence &nodes, int position) {
     if (position < 0)
-        return "";
+        return;
     const walk_level level;
     const Node &n = nodes[position];
     switch (n.kind) {
@@ -63,23 +64,49 @@ std::string infix_text(const node_sequence &nodes, int position) {
     case '-':
     case '*':
     case '/':
-        return "(" + infix_text(nodes, n.left) + ")" + n.kind + "(" + infix_text(nodes, n.right) +
-               ")";
+        out += '(';
+        append_infix(out, nodes, n.left);
+        out += ')';
+        out += n.kind;
+        out += '(';
+        append_infix(out, nodes, n.right);
+        out += ')';
+        return;
     case 'P':
-        return "(" + infix_text(nodes, n.left) + ")^(" + infix_text(nodes, n.right) + ")";
+        out += '(';
+        append_infix(out, nodes, n.left);
+        out += ")^(";
+        append_infix(out, nodes, n.right);
+        out += ')';
+        return;
     case 'N':
-        return "(-(" + infix_text(nodes, n.left) + "))";
+        out += "(-(";
+        append_infix(out, nodes, n.left);
+        out += "))";
+        return;
     case 'r':
-        return fixed_text(n.value);
+        append_fixed(out, n.value);
+        return;
     case 'V':
-        return variable_text(n.name);
+        append_variable(out, n.name);
+        return;
     default:
         break;
     }
     const char *opening = function_opening(n.kind);
     if (opening == nullptr)
-        return "";
-    return opening + infix_text(nodes, n.left) + ")";
+        return;
+    out += opening;
+    append_infix(out, nodes, n.left);
+    out += ')';
+}
+
+} // namespace
+
+std::string infix_text(const node_sequence &nodes, int position) {
+    std::string out;
+    append_infix(out, nodes, position);
+    return out;
 }
 
 } // namespace vantrelo

@@ -101,11 +101,9 @@ box hull(const box &a, const box &b) {
     if (b.empty) {
         return a;
     }
-    box joined(a.dim, true);
-    for (int i = 1; i <= a.dim; ++i) {
-        joined[i] = hull(a[i], b[i]);
+    box joined = componentwise(a.dim, [&](int i) { return hull(a[i], b[i]); });
+    for (int i = 1; i <= a.dim; ++i)
         joined.empty = joined.empty || joined[i].empty;
-    }
     return joined;
 }
 
