@@ -1,7 +1,7 @@
 #include "app/error_reporter.h"
 
 #include "interval/fp_fault.h"
-#include "paving/sivia.h"
+#include "paving/run_error.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -3,9 +3,8 @@
 #include "app/settings_dialog.h"
 #include "interval/eval.h"
 #include "interval/fp_fault.h"
-#include "paving/repere.h"
-#include "paving/run_state.h"
-#include "paving/sivia.h"
+#include "paving/example_maps.h"
+#include "paving/run_driver.h"
 
 namespace vantrelo {
 
@@ -13,31 +12,35 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-// The example maps: formulas as typed, whole-number bounds as numbers, the upper y bound as text.
-struct example {
-    const char *f1;
-    const char *f2;
-    int x_lower;
-    int x_upper;
-    int y_lower;
-    const char *y_upper;
-};
-
-constexpr example m_function{"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", -4, 4, 0, ".2"};
-constexpr example ribbon_function{"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", -1, 4, 0, ".1"};
-
 QString qtext(const std::string &text) { return QString::fromStdString(text); }
 
-void load_example(TForm1 &form, const example &e) {
+void show_texts(TForm1 &form, const run_texts &texts) {
+    form.Edit1->setText(qtext(texts.f1));
+    form.Edit2->setText(qtext(texts.f2));
+    form.Edit3->setText(qtext(texts.x_lower));
+    form.Edit4->setText(qtext(texts.x_upper));
+    form.Edit5->setText(qtext(texts.y_lower));
+    form.Edit6->setText(qtext(texts.y_upper));
+}
+
+run_texts texts_of(const TForm1 &form, std::string_view example) {
+    return example_texts(*find_example(example),
+                         [&form](double value) { return form.number_text(value); });
+}
+
+void load_example(TForm1 &form, std::string_view example) {
     if (form.running())
         return;
-    form.Edit1->setText(e.f1);
-    form.Edit2->setText(e.f2);
-    form.Edit3->setText(qtext(form.number_text(e.x_lower)));
-    form.Edit4->setText(qtext(form.number_text(e.x_upper)));
-    form.Edit5->setText(qtext(form.number_text(e.y_lower)));
-    form.Edit6->setText(e.y_upper);
+    show_texts(form, texts_of(form, example));
     form.planar_domain = true;
+}
+
+repere frame_on(canvas &paint_box, double x1, double x2, double y1, double y2) {
+    repere frame;
+    frame.paint_box = &paint_box;
+    frame.x_range = interval(x1, x2);
+    frame.y_range = interval(y1, y2);
+    return frame;
 }
 
 } // namespace
@@ -48,12 +51,7 @@ TForm1::TForm1(error_reporter &errors, number_format numbers)
     connect_handlers();
     run_done = false;
     planar_domain = true;
-    Edit1->setText("x^2");
-    Edit2->setText("y^2");
-    Edit3->setText(qtext(number_text(-1)));
-    Edit4->setText(qtext(number_text(1)));
-    Edit5->setText(qtext(number_text(-0.1)));
-    Edit6->setText(qtext(number_text(0.1)));
+    show_texts(*this, texts_of(*this, "start"));
     precision = 0.01;
 }
 
@@ -81,18 +79,25 @@ void TForm1::enable_commands(bool running) {
 void TForm1::Button1Click() { clear_frame(image_frame); }
 
 void TForm1::Button2Click() {
-    // The worker reads the formula table until its paving ends.
+    // The worker draws on PaintBox1 until its paving ends.
     if (running())
         return;
     formula_table.clear();
     if (!planar_domain)
         return;
-    reporting_faults(errors_, [this] {
-        // A refused run has blanked both paint boxes: the last run's status no longer applies.
-        status_line->clear();
-        const box domain = prepare_run(*this);
-        run_.start(domain, unwritten_files);
-    });
+    reporting_faults(errors_, [this] { start_run(); });
+}
+
+void TForm1::start_run() {
+    // A refused run has blanked both paint boxes: the last run's status no longer applies.
+    status_line->clear();
+    unwritten_files.clear();
+    run_settings settings;
+    settings.latex_folder = latex_folder;
+    prepared_run run = prepare_run(*this, settings);
+    formula_table = run.inputs.formulas.table();
+    unwritten_files = std::move(run.unwritten_files);
+    run_.start(std::move(run.inputs), unwritten_files);
 }
 
 void TForm1::PaintBox1MouseMove(int X, int Y) {
@@ -103,9 +108,9 @@ void TForm1::Precision1Click() { open_settings(true); }
 
 void TForm1::Dimension1Click() { open_settings(false); }
 
-void TForm1::Mfunction1Click() { load_example(*this, m_function); }
+void TForm1::Mfunction1Click() { load_example(*this, "m"); }
 
-void TForm1::Ribbonfunction1Click() { load_example(*this, ribbon_function); }
+void TForm1::Ribbonfunction1Click() { load_example(*this, "ribbon"); }
 
 // Columns 0 to W - 1 span x_min to x_max and rows 0 to H - 1 span y_max to y_min, in the order
 // the bounds were typed; points past the edges are extrapolated.
@@ -144,20 +149,41 @@ void TForm1::open_settings(bool precision_half) {
     Form2->show();
 }
 
-std::string TForm1::edit_text(int k) const {
-    const std::string typed = edits()[k - 1]->text().toStdString();
+run_texts TForm1::texts() const {
     // A comma in a formula is the formula's own decimal point; bounds are read as shown.
-    return k <= 2 ? typed : numbers_.classic(typed);
+    const auto bound = [this](const QLineEdit *edit) {
+        return numbers_.classic(edit->text().toStdString());
+    };
+    return {Edit1->text().toStdString(),
+            Edit2->text().toStdString(),
+            bound(Edit3),
+            bound(Edit4),
+            bound(Edit5),
+            bound(Edit6)};
 }
 
-void TForm1::set_label_caption(int k, const std::string &caption) {
-    set_fitted_caption(axis_labels()[k - 4], qtext(caption));
-}
-
-canvas &TForm1::paint_box(int k) {
-    if (k == 1)
+canvas &TForm1::plane_canvas(plane p) {
+    if (p == plane::domain)
         return *PaintBox1;
     return *PaintBox2;
+}
+
+void TForm1::frames_bound(const run_frames &frames) {
+    x_min = frames.x_min;
+    x_max = frames.x_max;
+    y_min = frames.y_min;
+    y_max = frames.y_max;
+    domain_frame = frame_on(*PaintBox1, x_min, x_max, y_min, y_max);
+    run_done = true;
+    image_x_min = frames.image_x_min;
+    image_x_max = frames.image_x_max;
+    image_y_min = frames.image_y_min;
+    image_y_max = frames.image_y_max;
+    image_frame = frame_on(*PaintBox2, image_x_min, image_x_max, image_y_min, image_y_max);
+    const double ends[] = {image_x_min, image_x_max, image_y_min, image_y_max};
+    QLabel *const labels[] = {Label4, Label5, Label6, Label7};
+    for (int k = 0; k < 4; ++k)
+        set_fitted_caption(labels[k], qtext(number_text(ends[k])));
 }
 
 std::string TForm1::number_text(double value) const { return numbers_.text(value); }

@@ -7,13 +7,17 @@
 #include "app/number_format.h"
 #include "app/paint_box.h"
 #include "app/run_controller.h"
+#include "paving/repere.h"
 #include "paving/run_window.h"
+
+#include "expr/expression.h"
 
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <array>
+#include <filesystem>
 
 namespace vantrelo {
 
@@ -74,15 +78,30 @@ class TForm1 : public QMainWindow, public run_window {
     bool planar_domain = false;
     double mouse_x = 0, mouse_y = 0;
 
+    // The record of the last run, read by the mouse probe on this thread: the domain as its bounds
+    // were read, the image plane, the six formulas (empty after a run refused or not started) and
+    // the frames of the two paint boxes.
+    double x_min = 0, x_max = 0, y_min = 0, y_max = 0;
+    double image_x_min = 0, image_x_max = 0, image_y_min = 0, image_y_max = 0;
+    bool run_done = false;
+    std::vector<expression> formula_table;
+    repere domain_frame;
+    repere image_frame;
+    // The LaTeX files of the last run that could not be written whole, in the order written.
+    std::vector<std::string> unwritten_files;
+    // Where runs write the six LaTeX files.
+    std::filesystem::path latex_folder = ".";
+
     // A run's paving is under way: "SIVIA", the examples and the dialog's "OK" change nothing.
     bool running() const { return run_.running(); }
     run_controller &run() { return run_; }
     const number_format &numbers() const { return numbers_; }
 
-    std::string edit_text(int k) const override;
-    void set_label_caption(int k, const std::string &caption) override;
-    canvas &paint_box(int k) override;
-    std::string number_text(double value) const override;
+    run_texts texts() const override;
+    canvas &plane_canvas(plane p) override;
+    void frames_bound(const run_frames &frames) override;
+    // Numbers as this window shows them.
+    std::string number_text(double value) const;
 
   signals:
     void running_changed(bool running);
@@ -101,15 +120,14 @@ class TForm1 : public QMainWindow, public run_window {
     void open_settings(bool precision_half);
     void probe(int X, int Y);
     void mark_image();
-    std::array<QLineEdit *, 6> edits() const { return {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6}; }
-    std::array<QLabel *, 4> axis_labels() const { return {Label4, Label5, Label6, Label7}; }
+    void start_run();
 
     error_reporter &errors_;
     number_format numbers_;
     run_controller run_;
 };
 
-// The one main window, through which the settings dialog reaches the settings.
+// The one main window of the program.
 extern TForm1 *Form1;
 
 } // namespace vantrelo

@@ -1,5 +1,7 @@
 #include "app/run_controller.h"
 
+#include "paving/pave.h"
+
 namespace vantrelo {
 
 namespace {
@@ -18,7 +20,7 @@ run_controller::~run_controller() {
         worker_.join();
 }
 
-void run_controller::start(const box &domain, const std::vector<std::string> &unwritten_files) {
+void run_controller::start(run_inputs run, const std::vector<std::string> &unwritten_files) {
     stop_ = false;
     unwritten_files_ = unwritten_files;
     progress_ = pave_progress();
@@ -26,17 +28,16 @@ void run_controller::start(const box &domain, const std::vector<std::string> &un
     progress_pending_ = false;
     next_offer_seconds_ = 0;
     show_status(run_phase::paving);
-    worker_ = std::thread([this, domain] { work(domain); });
+    worker_ = std::thread([this, run = std::move(run)]() mutable { work(run); });
     emit running_changed(true);
 }
 
-void run_controller::work(const box &domain) {
-    pave_options options;
-    options.stop = &stop_;
-    options.on_progress = [this](const pave_progress &progress) { offer_progress(progress); };
+void run_controller::work(run_inputs &run) {
+    run.options.stop = &stop_;
+    run.options.on_progress = [this](const pave_progress &progress) { offer_progress(progress); };
     std::string fault;
     try {
-        pave(domain, options);
+        pave(run);
     } catch (...) {
         fault = fault_message(std::current_exception());
     }

@@ -7,7 +7,7 @@
 #include "app/number_format.h"
 #include "app/status_text.h"
 #include "interval/box.h"
-#include "paving/sivia.h"
+#include "paving/run_inputs.h"
 
 #include <QObject>
 #include <QString>
@@ -28,9 +28,9 @@ class run_controller : public QObject {
     ~run_controller() override;
 
     bool running() const { return worker_.joinable(); }
-    // Paves the domain in domain_frame; the formula table must hold the run's six formulas. The
-    // status line names the LaTeX files that the run could not write.
-    void start(const box &domain, const std::vector<std::string> &unwritten_files = {});
+    // Paves a prepared run on the worker, which owns that value until it ends. The status line
+    // names the LaTeX files that the run could not write.
+    void start(run_inputs run, const std::vector<std::string> &unwritten_files = {});
     // Returns at once; the run ends after the box it is examining.
     void stop() { stop_ = true; }
     // The latest progress the user-interface thread has taken from the worker.
@@ -41,7 +41,7 @@ class run_controller : public QObject {
     void status_changed(const QString &text);
 
   private:
-    void work(const box &domain);
+    void work(run_inputs &run);
     void offer_progress(const pave_progress &progress);
     void take_progress();
     void finish(const std::string &fault);

@@ -13,7 +13,7 @@ constexpr int client_height = 267;
 
 } // namespace
 
-TForm2::TForm2(TForm1 *owner) : QDialog(owner) {
+TForm2::TForm2(TForm1 *owner) : QDialog(owner), owner_(owner) {
     setWindowTitle("Form2");
     setFont(form_font());
     setFixedSize(client_width, client_height);
@@ -41,10 +41,10 @@ void TForm2::show_half(bool precision_half) {
 }
 
 void TForm2::Button1Click() {
-    if (Form1->running())
+    if (owner_->running())
         return;
-    Form1->precision = Form1->numbers().value(Edit1->text().toStdString());
-    Form1->planar_domain = RadioGroup1->item_index() == 0;
+    owner_->precision = owner_->numbers().value(Edit1->text().toStdString());
+    owner_->planar_domain = RadioGroup1->item_index() == 0;
     close();
 }
 

@@ -25,6 +25,9 @@ class TForm2 : public QDialog {
     void Button1Click();
     // The precision half (label and edit) or the dimension half (radio group).
     void show_half(bool precision_half);
+
+  private:
+    TForm1 *owner_;
 };
 
 // The newest settings dialog.

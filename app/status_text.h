@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/number_format.h"
-#include "paving/sivia.h"
+#include "paving/pave_options.h"
 
 #include <string>
 #include <vector>

@@ -1,22 +1,20 @@
 #include "cli/options.h"
 
+#include "paving/example_maps.h"
+#include "paving/number_text.h"
+
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <optional>
 
 namespace vantrelo {
 
 namespace {
 
-using edit_texts = std::array<std::string, 6>;
-
-// The window's start-up values and its two example menu entries.
-const std::map<std::string, edit_texts> examples = {
-    {"start", {"x^2", "y^2", "-1", "1", "-0.1", "0.1"}},
-    {"m", {"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2"}},
-    {"ribbon", {"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", "-1", "4", "0", ".1"}},
-};
+// The texts that --f1, --f2, --x and --y override, in that order.
+constexpr std::string run_texts::*overridable[6] = {&run_texts::f1,      &run_texts::f2,
+                                                    &run_texts::x_lower, &run_texts::x_upper,
+                                                    &run_texts::y_lower, &run_texts::y_upper};
 
 // Reads the arguments in order; each option takes the values that follow it, whatever they
 // look like, so a bound may begin with a minus sign.
@@ -28,10 +26,10 @@ class option_reader {
         while (next_ < args_.size()) {
             read_option(args_[next_++]);
         }
-        options_.edits = example_edits();
+        options_.texts = example_edits();
         for (std::size_t k = 0; k < overrides_.size(); ++k) {
             if (overrides_[k]) {
-                options_.edits[k] = *overrides_[k];
+                options_.texts.*overridable[k] = *overrides_[k];
             }
         }
         return options_;
@@ -129,12 +127,13 @@ class option_reader {
         return count;
     }
 
-    edit_texts example_edits() const {
-        const auto found = examples.find(example_);
-        if (found == examples.end()) {
+    // No user locale on the command line: the point is the decimal separator.
+    run_texts example_edits() const {
+        const example_map *found = find_example(example_);
+        if (found == nullptr) {
             throw usage_error("unknown example '" + example_ + "' (start, m or ribbon)");
         }
-        return found->second;
+        return example_texts(*found, [](double value) { return float_to_str(value); });
     }
 };
 

@@ -1,7 +1,8 @@
 // The command line of vantrelo-cli: which inputs to run and where to write the results.
 #pragma once
 
-#include "paving/sivia.h"
+#include "paving/pave_options.h"
+#include "paving/run_window.h"
 
 #include <array>
 #include <stdexcept>
@@ -17,8 +18,8 @@ class usage_error : public std::runtime_error {
 };
 
 struct cli_options {
-    // The window's Edit1 to Edit6: F1, F2, the bounds of [x], the bounds of [y].
-    std::array<std::string, 6> edits;
+    // What the window's Edit1 to Edit6 would hold: F1, F2, the bounds of [x], the bounds of [y].
+    run_texts texts;
     double epsilon = paving_epsilon;
     paving_engine engine = paving_engine::fast;
     // 0 for one thread per core.

@@ -1,7 +1,7 @@
 // What the command line tells about a paving: a progress line on a terminal and a summary.
 #pragma once
 
-#include "paving/sivia.h"
+#include "paving/pave_options.h"
 
 #include <array>
 #include <ostream>

@@ -1,13 +1,13 @@
 #include "cli/run_cli.h"
 
 #include "cli/boxes_csv.h"
-#include "cli/cli_window.h"
 #include "cli/options.h"
 #include "cli/png_file.h"
 #include "cli/progress.h"
 #include "cli/staged_file.h"
 #include "interval/fp_fault.h"
-#include "paving/sivia.h"
+#include "paving/headless_window.h"
+#include "paving/run_driver.h"
 
 #include <chrono>
 #include <memory>
@@ -46,19 +46,21 @@ struct staged_outputs {
 struct run_result {
     std::array<long, 5> drawn{};
     double seconds = 0;
+    std::vector<std::string> unwritten_files;
 };
 
 // Named as soon as they are known; the paving goes on without them.
-void report_unwritten(const cli_window &window, const cli_console &console) {
-    for (const std::string &name : window.unwritten_files)
+void report_unwritten(const std::vector<std::string> &unwritten, const cli_console &console) {
+    for (const std::string &name : unwritten)
         console.err << program_name << ": could not write " << name << '\n';
 }
 
-run_result run_window_paving(cli_window &window, const cli_options &options, boxes_csv *csv,
+run_result run_window_paving(headless_window &window, const cli_options &options, boxes_csv *csv,
                              const cli_console &console) {
     run_result result;
     progress_line progress(console.err);
-    pave_options paving;
+    run_settings settings;
+    pave_options &paving = settings.options;
     paving.epsilon = options.epsilon;
     paving.engine = options.engine;
     paving.threads = options.threads;
@@ -73,9 +75,10 @@ run_result run_window_paving(cli_window &window, const cli_options &options, box
         paving.on_progress = [&](const pave_progress &p) { progress.show(p); };
     }
     const auto start = std::chrono::steady_clock::now();
-    const box domain = prepare_run(window);
-    report_unwritten(window, console);
-    pave(domain, paving);
+    const prepared_run run = prepare_run(window, settings);
+    result.unwritten_files = run.unwritten_files;
+    report_unwritten(run.unwritten_files, console);
+    pave(run.inputs);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return result;
@@ -89,7 +92,7 @@ int run(const cli_options &options, const cli_console &console) {
     if (outputs.boxes) {
         csv.emplace(*outputs.boxes);
     }
-    cli_window window(options.edits);
+    headless_window window(options.texts);
     const run_result result = run_window_paving(window, options, csv ? &*csv : nullptr, console);
     if (stopped(console)) {
         console.err << program_name << ": interrupted; no boxes file or picture written\n";
@@ -109,7 +112,7 @@ int run(const cli_options &options, const cli_console &console) {
         console.out << summary_text(result.drawn, result.seconds) << '\n';
     }
     // A missing LaTeX file is an output lost: scripts must not take the run for a success.
-    return window.unwritten_files.empty() ? exit_done : exit_failed;
+    return result.unwritten_files.empty() ? exit_done : exit_failed;
 }
 
 int fail(const cli_console &console, const std::string &message) {

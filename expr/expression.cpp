@@ -2,16 +2,10 @@
 
 #include "expr/scanner.h"
 
-#include <cstring>
-
 namespace vantrelo {
 
 node_sequence parse_nodes;
 node_sequence derivative_nodes;
-
-bool is_leaf_kind(char kind) { return kind == 'r' || kind == 'V'; }
-
-bool is_unary_kind(char kind) { return kind != 0 && std::strchr("2ACELNRSThi", kind) != nullptr; }
 
 expression::expression(const std::string &formula_text) : text(formula_text) { parse_text(); }
 

@@ -1,6 +1,8 @@
 // Formula trees: a formula's text plus a flat, post-order node sequence.
 #pragma once
 
+#include "expr/node_kinds.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,8 +11,7 @@ namespace vantrelo {
 
 // One node of a tree. Children are positions in the same sequence, lower than the node's own.
 struct Node {
-    char kind = 0; // 'r', 'V', '+', '-', '*', '/', 'P', 'N', 'S', 'C', 'i', 'h', 'T', 'A', 'E',
-                   // 'L', 'R', '2'
+    char kind = 0;           // one of the characters of node_kinds (node_kinds.h)
     char name[20] = {};      // variable name (kind 'V'), NUL-terminated, at most 19 characters
     std::int32_t index = 0;  // own position in the sequence
     std::int32_t left = -1;  // first or only child, -1 for none
@@ -19,10 +20,6 @@ struct Node {
 };
 
 using node_sequence = std::vector<Node>;
-
-// Arity by kind: 'r' and 'V' are leaves, the function kinds and 'N' take one child, the rest two.
-bool is_leaf_kind(char kind);
-bool is_unary_kind(char kind);
 
 // How the last parse of an expression's text ended.
 enum class parse_outcome { accepted = 0, syntax_error = 1, stack_overflow = 2 };

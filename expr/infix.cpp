@@ -26,79 +26,31 @@ void append_variable(std::string &out, const char *name) {
     }
 }
 
-const char *function_opening(char kind) {
-    switch (kind) {
-    case 'C':
-        return "cos( ";
-    case 'S':
-        return "sin(";
-    case 'h':
-        return "cosh(";
-    case 'i':
-        return "sinh(";
-    case 'E':
-        return "exp(";
-    case 'L':
-        return "log(";
-    case 'R':
-        return "sqrt(";
-    case 'T':
-        return "tan(";
-    case 'A':
-        return "atan(";
-    case '2':
-        return "sqr(";
-    default:
-        return nullptr;
-    }
-}
-
 // The text goes into one string, appended to in order, rather than joined from temporaries.
 void append_infix(std::string &out, const node_sequence &nodes, int position) {
     if (position < 0)
         return;
     const walk_level level;
     const Node &n = nodes[position];
-    switch (n.kind) {
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-        out += '(';
-        append_infix(out, nodes, n.left);
-        out += ')';
-        out += n.kind;
-        out += '(';
-        append_infix(out, nodes, n.right);
-        out += ')';
+    const node_op op = op_of(n.kind);
+    if (op == node_op::unknown)
         return;
-    case 'P':
-        out += '(';
-        append_infix(out, nodes, n.left);
-        out += ")^(";
-        append_infix(out, nodes, n.right);
-        out += ')';
-        return;
-    case 'N':
-        out += "(-(";
-        append_infix(out, nodes, n.left);
-        out += "))";
-        return;
-    case 'r':
+    if (op == node_op::constant) {
         append_fixed(out, n.value);
         return;
-    case 'V':
+    }
+    if (op == node_op::variable) {
         append_variable(out, n.name);
         return;
-    default:
-        break;
     }
-    const char *opening = function_opening(n.kind);
-    if (opening == nullptr)
-        return;
-    out += opening;
+    const node_kind &row = kind_row(op);
+    out += row.before;
     append_infix(out, nodes, n.left);
-    out += ')';
+    if (row.children == 2) {
+        out += row.between;
+        append_infix(out, nodes, n.right);
+    }
+    out += row.after;
 }
 
 } // namespace

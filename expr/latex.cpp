@@ -19,38 +19,6 @@ const char *const preamble =
     "\\usepackage{amsfonts} \\usepackage[pdftex]{graphicx} \\usepackage{pst-all} "
     "\\begin{document} \\psset{levelsep=20pt,nodesep=2pt,linecolor=green}";
 
-// The label of a node's \Tr, for the kinds that draw a fixed symbol; null for the others.
-const char *fixed_label(char kind) {
-    switch (kind) {
-    case 'P':
-        return " $(.)^{(.)}$ ";
-    case 'C':
-        return " $\\cos$ ";
-    case 'S':
-        return " $\\sin$ ";
-    case 'h':
-        return " $\\cosh$ ";
-    case 'i':
-        return " $\\sinh$ ";
-    case 'T':
-        return " $\\tan$ ";
-    case 'A':
-        return " $\\arctan$ ";
-    case 'E':
-        return " $\\exp$ ";
-    case 'L':
-        return " $\\ln$  ";
-    case 'R':
-        return " $\\sqrt{(.})$ ";
-    case '2':
-        return " $(.)^2$   ";
-    case 'N':
-        return " $(-)$   ";
-    default:
-        return nullptr;
-    }
-}
-
 // The text-mode escape of a character that LaTeX treats specially; null for any other byte.
 const char *text_escape(char c) {
     switch (c) {
@@ -94,13 +62,14 @@ std::string_view name_of(const Node &n) { return {n.name, strnlen(n.name, sizeof
 
 void write_opening(const Node &n) {
     latex_stream << " \\pstree{\\Tr{";
-    if (n.kind == 'V') {
+    const node_op op = op_of(n.kind);
+    if (op == node_op::variable) {
         latex_stream << ' ';
         write_escaped(name_of(n));
-    } else if (n.kind == 'r') {
+    } else if (op == node_op::constant) {
         latex_stream << ' ' << n.value;
-    } else if (const char *label = fixed_label(n.kind)) {
-        latex_stream << label;
+    } else if (op != node_op::unknown) {
+        latex_stream << kind_row(op).latex;
     } else {
         latex_stream << ' ' << n.kind << ' ';
     }
@@ -109,10 +78,10 @@ void write_opening(const Node &n) {
 
 void write_row(const Node &n, int position) {
     latex_stream << position << '&' << n.kind << '&' << n.left << '&' << n.right << '&';
-    if (n.kind == 'V')
+    if (op_of(n.kind) == node_op::variable)
         write_escaped(name_of(n));
     latex_stream << '&';
-    if (n.kind == 'r')
+    if (op_of(n.kind) == node_op::constant)
         latex_stream << n.value;
     latex_stream << "\\\\ \\hline\n";
 }

@@ -10,7 +10,7 @@ bool is_constant(const node_sequence &nodes, int position, double value) {
     if (position < 0)
         return false;
     const Node &n = nodes[position];
-    return n.kind == 'r' && n.value == value;
+    return op_of(n.kind) == node_op::constant && n.value == value;
 }
 
 // Who refers to each node, as one list per node threaded through flat arrays. A redirect then
@@ -63,31 +63,32 @@ class referrers {
 
 void replace_by_zero(node_sequence &nodes, int i) {
     Node zero;
-    zero.kind = 'r';
+    zero.kind = kind_of(node_op::constant);
     zero.index = i;
     nodes[i] = zero;
 }
 
 // The rewrites of one node, judged by its kind and children as they were when its visit began.
 void simplify_node(node_sequence &nodes, referrers &refs, int i) {
-    const char k = nodes[i].kind;
+    const node_op k = op_of(nodes[i].kind);
     const int a = nodes[i].left;
     const int b = nodes[i].right;
-    if (k != '+' && k != '*' && k != '-' && k != '/')
+    if (k != node_op::add && k != node_op::multiply && k != node_op::subtract &&
+        k != node_op::divide)
         return;
-    if (k == '+' && is_constant(nodes, a, 0))
+    if (k == node_op::add && is_constant(nodes, a, 0))
         refs.redirect(nodes, i, b);
-    if (k == '+' && is_constant(nodes, b, 0))
+    if (k == node_op::add && is_constant(nodes, b, 0))
         refs.redirect(nodes, i, a);
-    if (k == '*' && (is_constant(nodes, a, 0) || is_constant(nodes, b, 0)))
+    if (k == node_op::multiply && (is_constant(nodes, a, 0) || is_constant(nodes, b, 0)))
         replace_by_zero(nodes, i);
-    if (k == '*' && is_constant(nodes, a, 1))
+    if (k == node_op::multiply && is_constant(nodes, a, 1))
         refs.redirect(nodes, i, b);
-    if (k == '*' && is_constant(nodes, b, 1))
+    if (k == node_op::multiply && is_constant(nodes, b, 1))
         refs.redirect(nodes, i, a);
-    if (k == '-' && is_constant(nodes, b, 0))
+    if (k == node_op::subtract && is_constant(nodes, b, 0))
         refs.redirect(nodes, i, a);
-    if (k == '/' && is_constant(nodes, a, 0))
+    if (k == node_op::divide && is_constant(nodes, a, 0))
         replace_by_zero(nodes, i);
 }
 

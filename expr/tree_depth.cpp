@@ -10,21 +10,10 @@ thread_local int walk_level::level_ = 0;
 
 namespace {
 
+// Kinds without a row count as leaves.
 int child_count(char kind) {
-    if (is_leaf_kind(kind))
-        return 0;
-    if (is_unary_kind(kind))
-        return 1;
-    switch (kind) {
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-    case 'P':
-        return 2;
-    default:
-        return 0;
-    }
+    const node_op op = op_of(kind);
+    return op == node_op::unknown ? 0 : kind_row(op).children;
 }
 
 } // namespace

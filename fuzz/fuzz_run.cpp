@@ -4,10 +4,8 @@
 #include "fuzz_support.h"
 
 #include "interval/fp_fault.h"
-#include "paving/number_text.h"
-#include "paving/raster_canvas.h"
-#include "paving/run_state.h"
-#include "paving/sivia.h"
+#include "paving/headless_window.h"
+#include "paving/run_driver.h"
 
 #include <array>
 #include <atomic>
@@ -28,31 +26,12 @@ constexpr int box_cap = 48;
 // run driver is tried, so that one input takes seconds at most.
 constexpr std::size_t paving_node_cap = 20000;
 
-std::size_t table_nodes() {
+std::size_t table_nodes(const map_formulas &f) {
     std::size_t nodes = 0;
-    for (const expression &e : formula_table)
+    for (const expression &e : f.table())
         nodes += e.nodes.size();
     return nodes;
 }
-
-class fuzz_window : public run_window {
-  public:
-    explicit fuzz_window(const std::array<std::string, 6> &edits) : edits_(edits) {}
-
-    std::string edit_text(int k) const override { return edits_[k - 1]; }
-    void set_label_caption(int, const std::string &) override {}
-    canvas &paint_box(int k) override {
-        if (k == 1)
-            return domain_;
-        return image_;
-    }
-    std::string number_text(double value) const override { return float_to_str(value); }
-
-  private:
-    std::array<std::string, 6> edits_;
-    raster_canvas domain_{497, 361};
-    raster_canvas image_{337, 265};
-};
 
 struct drawn_box {
     std::array<double, 4> bounds;
@@ -66,23 +45,24 @@ struct paving_outcome {
 };
 
 // The edits are separated by newlines; missing ones are empty.
-std::array<std::string, 6> edits_of(const std::string &text) {
-    std::array<std::string, 6> edits;
+run_texts edits_of(const std::string &text) {
+    run_texts texts;
     std::size_t from = 0;
-    for (std::string &edit : edits) {
+    for (std::string *edit :
+         {&texts.f1, &texts.f2, &texts.x_lower, &texts.x_upper, &texts.y_lower, &texts.y_upper}) {
         const std::size_t end = std::min(text.find('\n', from), text.size());
         if (from < text.size())
-            edit = text.substr(from, end - from);
+            *edit = text.substr(from, end - from);
         from = end + 1;
     }
-    return edits;
+    return texts;
 }
 
-paving_outcome pave_capped(const box &domain, paving_engine engine, unsigned threads) {
+paving_outcome pave_capped(run_inputs run, paving_engine engine, unsigned threads) {
     paving_outcome outcome;
     std::atomic<bool> stop = false;
     int settled = 0;
-    pave_options options;
+    pave_options &options = run.options;
     options.engine = engine;
     options.threads = threads;
     options.stop = &stop;
@@ -94,7 +74,7 @@ paving_outcome pave_capped(const box &domain, paving_engine engine, unsigned thr
             stop = true;
     };
     try {
-        pave(domain, options);
+        pave(run);
     } catch (const arithmetic_fault &fault) {
         outcome.fault = fault.what();
     } catch (const domain_refused &refusal) {
@@ -108,22 +88,23 @@ paving_outcome pave_capped(const box &domain, paving_engine engine, unsigned thr
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     byte_reader bytes(data, size);
     const unsigned threads = 1 + bytes.byte() % 2;
-    fuzz_window window(edits_of(bytes.rest()));
-    const inside_scratch_folder scratch;
-    box domain;
+    headless_window window(edits_of(bytes.rest()));
+    run_settings settings;
+    settings.latex_folder = scratch_folder();
+    prepared_run run;
     try {
-        domain = prepare_run(window);
+        run = prepare_run(window, settings);
     } catch (const run_error &) {
         return 0;
     } catch (const arithmetic_fault &) {
         return 0;
     }
-    if (!window.unwritten_files.empty())
+    if (!run.unwritten_files.empty())
         fail("a LaTeX file could not be written in the scratch folder");
-    if (table_nodes() > paving_node_cap)
+    if (table_nodes(run.inputs.formulas) > paving_node_cap)
         return 0;
-    const paving_outcome reference = pave_capped(domain, paving_engine::reference, 1);
-    const paving_outcome fast = pave_capped(domain, paving_engine::fast, threads);
+    const paving_outcome reference = pave_capped(run.inputs, paving_engine::reference, 1);
+    const paving_outcome fast = pave_capped(run.inputs, paving_engine::fast, threads);
     if (fast.fault != reference.fault)
         fail("the engines end differently: \"" + reference.fault + "\" and \"" + fast.fault + "\"");
     if (fast.drawn != reference.drawn)

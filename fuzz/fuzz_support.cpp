@@ -36,12 +36,6 @@ const std::filesystem::path &scratch_folder() {
     return scratch;
 }
 
-inside_scratch_folder::inside_scratch_folder() : previous_(std::filesystem::current_path()) {
-    std::filesystem::current_path(scratch_folder());
-}
-
-inside_scratch_folder::~inside_scratch_folder() { std::filesystem::current_path(previous_); }
-
 double byte_reader::raw_double() {
     double value = 0;
     if (size_ < sizeof value)

@@ -1,5 +1,5 @@
-// What the fuzz targets share: a quiet standard output, a scratch working folder, raw doubles from
-// the fuzzer's bytes and a structural check of node sequences.
+// What the fuzz targets share: a quiet standard output, a scratch folder for the LaTeX files, raw
+// doubles from the fuzzer's bytes and a structural check of node sequences.
 #pragma once
 
 #include "expr/expression.h"
@@ -16,19 +16,6 @@ void silence_stdout();
 // A fresh folder under the temporary directory for the LaTeX files, made on first use and removed
 // when the process exits.
 const std::filesystem::path &scratch_folder();
-
-// Works in the scratch folder while it lives. Only around one input: the fuzzer reads its corpus
-// folders and writes its findings relative to the folder it was started in.
-class inside_scratch_folder {
-  public:
-    inside_scratch_folder();
-    inside_scratch_folder(const inside_scratch_folder &) = delete;
-    inside_scratch_folder &operator=(const inside_scratch_folder &) = delete;
-    ~inside_scratch_folder();
-
-  private:
-    std::filesystem::path previous_;
-};
 
 // Reads bytes from the front of a fuzzer input.
 class byte_reader {

@@ -18,31 +18,16 @@ struct point_rules {
 
     static double unknown() { return not_a_number(); }
 
-    static double function(char kind, double l) {
-        switch (kind) {
-        case 'S':
-            return std::sin(l);
-        case 'C':
-            return std::cos(l);
-        case 'i':
-            return std::sinh(l);
-        case 'h':
-            return std::cosh(l);
-        case 'T':
-            return std::tan(l);
-        case 'A':
-            return std::atan(l);
-        case 'E':
-            return std::exp(l);
-        case 'L':
-            return std::log(l);
-        case 'R':
-            return std::sqrt(l);
-        case '2':
-            return std::pow(l, 2.0);
-        }
-        return unknown();
-    }
+    static double sin(double l) { return std::sin(l); }
+    static double cos(double l) { return std::cos(l); }
+    static double sinh(double l) { return std::sinh(l); }
+    static double cosh(double l) { return std::cosh(l); }
+    static double tan(double l) { return std::tan(l); }
+    static double atan(double l) { return std::atan(l); }
+    static double exp(double l) { return std::exp(l); }
+    static double ln(double l) { return std::log(l); }
+    static double sqrt(double l) { return std::sqrt(l); }
+    static double square(double l) { return std::pow(l, 2.0); }
 
     // Truncating as a double keeps exponents beyond the int range defined.
     static double raise(double l, double r) { return std::pow(l, std::trunc(r)); }

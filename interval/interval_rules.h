@@ -27,31 +27,17 @@ struct interval_rules {
 
     static interval unknown() { return whole_line(); }
 
-    static interval function(char kind, const interval &l) {
-        switch (kind) {
-        case 'S':
-            return sin(l);
-        case 'C':
-            return cos(l);
-        case 'i':
-            return sinh(l);
-        case 'h':
-            return cosh(l);
-        case 'T':
-            return tan(l);
-        case 'A':
-            return atan(l);
-        case 'E':
-            return exp(l);
-        case 'L':
-            return log(l);
-        case 'R':
-            return sqrt(l);
-        case '2':
-            return power(l, 2);
-        }
-        return unknown();
-    }
+    // The functions of interval.h, one per one-child kind.
+    static interval sin(const interval &l) { return vantrelo::sin(l); }
+    static interval cos(const interval &l) { return vantrelo::cos(l); }
+    static interval sinh(const interval &l) { return vantrelo::sinh(l); }
+    static interval cosh(const interval &l) { return vantrelo::cosh(l); }
+    static interval tan(const interval &l) { return vantrelo::tan(l); }
+    static interval atan(const interval &l) { return vantrelo::atan(l); }
+    static interval exp(const interval &l) { return vantrelo::exp(l); }
+    static interval ln(const interval &l) { return vantrelo::log(l); }
+    static interval sqrt(const interval &l) { return vantrelo::sqrt(l); }
+    static interval square(const interval &l) { return power(l, 2); }
 
     // Only the exponent's lower bound counts.
     static interval raise(const interval &l, const interval &r) {

@@ -8,92 +8,77 @@ namespace vantrelo {
 
 namespace tree_walk {
 
-enum class arity { leaf, one, two, unknown };
-
-inline arity arity_of(char kind) {
-    switch (kind) {
-    case 'r':
-    case 'V':
-        return arity::leaf;
-    case '+':
-    case '-':
-    case '*':
-    case '/':
-    case 'P':
-        return arity::two;
-    case 'N':
-    case 'S':
-    case 'C':
-    case 'i':
-    case 'h':
-    case 'T':
-    case 'A':
-    case 'E':
-    case 'L':
-    case 'R':
-    case '2':
-        return arity::one;
-    default:
-        return arity::unknown;
-    }
-}
-
 // Only the name "x" binds the first variable; reads at most two characters of the name.
 inline bool names_x(const Node &n) { return n.name[0] == 'x' && n.name[1] == '\0'; }
 
-// The arithmetic reads the same for every value type; 'P' is left to the rules.
+// The value of a node from its operands; r is not read for one-child kinds. This is the one switch
+// over the kinds for both evaluators and the compiled programs: the arithmetic reads the same for
+// every value type, Rules names the rest, and a kind added to node_kinds is a missing case here.
 template <typename Rules>
-typename Rules::value combine(char kind, const typename Rules::value &l,
-                              const typename Rules::value &r) {
-    switch (kind) {
-    case '+':
-        return l + r;
-    case '-':
-        return l - r;
-    case '*':
-        return l * r;
-    case '/':
-        return l / r;
-    }
-    return Rules::raise(l, r);
-}
-
-// The value of a one- or two-child node from its operands; r is not read for one-child kinds.
-template <typename Rules>
-typename Rules::value apply(char kind, const typename Rules::value &l,
+typename Rules::value apply(node_op op, const typename Rules::value &l,
                             const typename Rules::value &r) {
-    if (arity_of(kind) == arity::two)
-        return combine<Rules>(kind, l, r);
-    return kind == 'N' ? Rules::constant(0.0) - l : Rules::function(kind, l);
+    switch (op) {
+    case node_op::add:
+        return l + r;
+    case node_op::subtract:
+        return l - r;
+    case node_op::multiply:
+        return l * r;
+    case node_op::divide:
+        return l / r;
+    case node_op::power:
+        return Rules::raise(l, r);
+    case node_op::negate:
+        return Rules::constant(0.0) - l;
+    case node_op::sin:
+        return Rules::sin(l);
+    case node_op::cos:
+        return Rules::cos(l);
+    case node_op::sinh:
+        return Rules::sinh(l);
+    case node_op::cosh:
+        return Rules::cosh(l);
+    case node_op::tan:
+        return Rules::tan(l);
+    case node_op::atan:
+        return Rules::atan(l);
+    case node_op::exp:
+        return Rules::exp(l);
+    case node_op::ln:
+        return Rules::ln(l);
+    case node_op::sqrt:
+        return Rules::sqrt(l);
+    case node_op::square:
+        return Rules::square(l);
+    case node_op::constant:
+    case node_op::variable:
+    case node_op::unknown:
+        break;
+    }
+    return Rules::unknown();
 }
 
-// Rules supplies the value type, constant, function (the one-child kinds but 'N'), raise (for 'P')
-// and unknown. A node of unknown kind is not descended into, since its children cannot be trusted.
+// Rules supplies the value type, constant, raise (for power), one function per one-child kind but
+// negation, and unknown. A node of unknown kind is not descended into, since its children cannot
+// be trusted.
 template <typename Rules>
 typename Rules::value walk(const node_sequence &nodes, int position, const typename Rules::value &x,
                            const typename Rules::value &y) {
     using value = typename Rules::value;
     const walk_level level;
     const Node &n = nodes[static_cast<std::size_t>(position)];
-    switch (arity_of(n.kind)) {
-    case arity::leaf:
-        if (n.kind == 'r') {
-            return Rules::constant(n.value);
-        }
+    const node_op op = op_of(n.kind);
+    if (op == node_op::unknown)
+        return Rules::unknown();
+    if (op == node_op::constant)
+        return Rules::constant(n.value);
+    if (op == node_op::variable)
         return names_x(n) ? x : y;
-    case arity::one: {
-        const value l = walk<Rules>(nodes, n.left, x, y);
-        return apply<Rules>(n.kind, l, l);
-    }
-    case arity::two: {
-        const value l = walk<Rules>(nodes, n.left, x, y);
-        const value r = walk<Rules>(nodes, n.right, x, y);
-        return apply<Rules>(n.kind, l, r);
-    }
-    case arity::unknown:
-        break;
-    }
-    return Rules::unknown();
+    const value l = walk<Rules>(nodes, n.left, x, y);
+    if (kind_row(op).children == 1)
+        return apply<Rules>(op, l, l);
+    const value r = walk<Rules>(nodes, n.right, x, y);
+    return apply<Rules>(op, l, r);
 }
 
 } // namespace tree_walk

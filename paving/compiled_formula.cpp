@@ -21,19 +21,19 @@ constexpr char load_constant = 'k';
 // The key kind of a fixed value that is never shared: an unknown kind's, an empty tree's.
 constexpr char unshared = 'u';
 
-// The interval evaluator's step at a node of kind K, with the kind known when compiling, so that
+// The interval evaluator's step at a node of kind Op, with the kind known when compiling, so that
 // choosing the operation costs nothing when evaluating.
-template <char K> [[gnu::flatten]] interval step_of_kind(const interval &l, const interval &r) {
-    return tree_walk::apply<interval_eval::interval_rules>(K, l, r);
+template <node_op Op> [[gnu::flatten]] interval step_of_kind(const interval &l, const interval &r) {
+    return tree_walk::apply<interval_eval::interval_rules>(Op, l, r);
 }
 
-template <std::size_t... K>
-constexpr std::array<compiled_step, sizeof...(K)> step_table(std::index_sequence<K...>) {
-    return {&step_of_kind<static_cast<char>(K)>...};
+template <std::size_t... I>
+constexpr std::array<compiled_step, sizeof...(I)> step_table(std::index_sequence<I...>) {
+    return {&step_of_kind<static_cast<node_op>(I)>...};
 }
 
-// Indexed by the kind as an unsigned char.
-constexpr auto steps = step_table(std::make_index_sequence<256>());
+// Indexed by the kind's node_op.
+constexpr auto steps = step_table(std::make_index_sequence<node_op_count>());
 
 unsigned long long bits_of(double v) {
     unsigned long long bits = 0;
@@ -79,23 +79,23 @@ int compiled_program::compile(const node_sequence &nodes, int position, std::vec
     const Node &n = nodes[position];
     instruction op;
     op.kind = n.kind;
-    const tree_walk::arity arity = tree_walk::arity_of(n.kind);
-    if (n.kind == 'V') {
+    const node_op kind = op_of(n.kind);
+    if (kind == node_op::variable) {
         op.kind = tree_walk::names_x(n) ? load_x : load_y;
-    } else if (n.kind == 'r' || arity == tree_walk::arity::unknown) {
+    } else if (kind == node_op::constant || kind == node_op::unknown) {
         op.kind = load_constant;
         op.constant = eval_interval_node(nodes, position, interval(), interval());
     } else {
-        op.step = steps[static_cast<unsigned char>(n.kind)];
+        op.step = steps[static_cast<std::size_t>(kind)];
         op.left = compile(nodes, n.left, slot_of);
-        if (arity == tree_walk::arity::two)
+        if (kind_row(kind).children == 2)
             op.right = compile(nodes, n.right, slot_of);
     }
     // A constant node's value is the point of its value, so its bits say it all.
-    const instruction_key key = n.kind == 'r' ? instruction_key{'r', 0, 0, bits_of(n.value)}
-                                : op.kind == load_constant
-                                    ? unique_key()
-                                    : instruction_key{op.kind, op.left, op.right, 0};
+    const instruction_key key =
+        kind == node_op::constant  ? instruction_key{n.kind, 0, 0, bits_of(n.value)}
+        : op.kind == load_constant ? unique_key()
+                                   : instruction_key{op.kind, op.left, op.right, 0};
     slot_of[position] = emit(op, key);
     return slot_of[position];
 }

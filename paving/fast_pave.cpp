@@ -2,7 +2,6 @@
 #include "paving/paving_run.h"
 #include "paving/preimage_proof.h"
 #include "paving/region_clusters.h"
-#include "paving/run_state.h"
 
 #include "interval/fp_fault.h"
 
@@ -136,9 +135,10 @@ struct pending_box {
 // a slot it has not claimed, and a claimed slot is reused only once it is tested and settled.
 class fast_engine {
   public:
-    fast_engine(const box &X, const pave_options &options)
-        : table_(formula_table), tree_(X, table_), run_(X, options),
+    explicit fast_engine(const run_inputs &inputs)
+        : table_(inputs.formulas.table()), tree_(inputs.domain, table_), run_(inputs),
           slots_(std::make_unique<box_test[]>(lookahead)) {
+        const pave_options &options = inputs.options;
         const unsigned threads = std::max(
             1u, options.threads != 0 ? options.threads : std::thread::hardware_concurrency());
         // The budget of kept pairs is shared out between the threads.
@@ -297,6 +297,6 @@ class fast_engine {
 
 } // namespace
 
-void pave_fast(const box &X, const pave_options &options) { fast_engine(X, options).run(); }
+void pave_fast(const run_inputs &run) { fast_engine(run).run(); }
 
 } // namespace vantrelo

@@ -1,5 +1,5 @@
 #include "paving/paving_run.h"
-#include "paving/run_state.h"
+#include "paving/preimage.h"
 
 #include "interval/fp_fault.h"
 #include "paving/number_text.h"
@@ -54,8 +54,10 @@ void check_bisectable(const box &X, double epsilon) {
 }
 
 // The straightforward loop: one box at a time, each test walking the formula trees anew.
-void pave_reference(const box &X, const pave_options &options) {
-    paving_run run(X, options);
+void pave_reference(const run_inputs &inputs) {
+    const box &X = inputs.domain;
+    const pave_options &options = inputs.options;
+    paving_run run(inputs);
     while (!run.done()) {
         const box a = run.take();
         if (run.is_small(a)) {
@@ -63,7 +65,8 @@ void pave_reference(const box &X, const pave_options &options) {
             continue;
         }
         fp_fault_scope scope;
-        const int d = options.degree ? options.degree(X, a) : preimage_degree(X, a);
+        const int d =
+            options.degree ? options.degree(X, a) : preimage_degree(inputs.formulas, X, a);
         check_fp_faults();
         run.settle(a, d);
     }
@@ -72,8 +75,9 @@ void pave_reference(const box &X, const pave_options &options) {
 
 } // namespace
 
-paving_run::paving_run(const box &X, const pave_options &options) : options_(options) {
-    work_.push_back(X);
+paving_run::paving_run(const run_inputs &inputs)
+    : options_(inputs.options), frame_(inputs.domain_frame) {
+    work_.push_back(inputs.domain);
 }
 
 box paving_run::take() {
@@ -99,12 +103,12 @@ void paving_run::settle(const box &a, int degree) {
 void paving_run::draw(const box &a, int degree) {
     const tcolor color = degree_color(degree);
     if (scale_) {
-        draw_box(domain_frame, *scale_, a, color, color, bsSolid);
+        draw_box(frame_, *scale_, a, color, color, bsSolid);
     } else {
         // The first box meets any fault of the frame's scale, as every box would.
-        draw_box(domain_frame, a, color, color, bsSolid);
-        if (domain_frame.paint_box != nullptr && !a.empty)
-            scale_ = scale_of(domain_frame);
+        draw_box(frame_, a, color, color, bsSolid);
+        if (frame_.paint_box != nullptr && !a.empty)
+            scale_ = scale_of(frame_);
     }
     ++progress_.drawn[degree];
     if (options_.on_drawn)
@@ -120,19 +124,21 @@ void paving_run::report() {
     options_.on_progress(progress_);
 }
 
-int preimage_degree(const box &X, const box &a) {
-    const double eps = width(a);
-    const box Y = image_box(a);
-    return count_preimages(X, Y, eps);
+void pave(const run_inputs &run) {
+    check_bisectable(run.domain, run.options.epsilon);
+    if (run.options.engine == paving_engine::reference || run.options.degree) {
+        pave_reference(run);
+    } else {
+        pave_fast(run);
+    }
 }
 
-void pave(const box &X, const pave_options &options) {
-    check_bisectable(X, options.epsilon);
-    if (options.engine == paving_engine::reference || options.degree) {
-        pave_reference(X, options);
-    } else {
-        pave_fast(X, options);
-    }
+void pave(const map_formulas &f, const box &X, const pave_options &options) {
+    run_inputs run;
+    run.domain = X;
+    run.formulas = f;
+    run.options = options;
+    pave(run);
 }
 
 } // namespace vantrelo

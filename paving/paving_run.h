@@ -1,8 +1,8 @@
 // The work list of a paving and what becomes of each box taken from it, shared by both engines.
 #pragma once
 
+#include "paving/pave.h"
 #include "paving/repere.h"
-#include "paving/sivia.h"
 
 #include <chrono>
 #include <deque>
@@ -15,7 +15,7 @@ class paving_run {
     // What settle() is told for a box too small to examine.
     static constexpr int undecided = -1;
 
-    paving_run(const box &X, const pave_options &options);
+    explicit paving_run(const run_inputs &inputs);
 
     // The list is empty or the user asked to stop.
     bool done() const { return work_.empty() || stop_requested(); }
@@ -36,6 +36,7 @@ class paving_run {
     void report();
 
     const pave_options &options_;
+    const repere &frame_;
     std::deque<box> work_; // first in, first out
     std::size_t taken_ = 0;
     pave_progress progress_;
@@ -44,9 +45,7 @@ class paving_run {
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-// The preimage test of a box of the domain, as the paving asks it.
-int preimage_degree(const box &X, const box &a);
 // The fast engine's loop.
-void pave_fast(const box &X, const pave_options &options);
+void pave_fast(const run_inputs &run);
 
 } // namespace vantrelo

@@ -1,6 +1,5 @@
+#include "paving/preimage.h"
 #include "paving/preimage_proof.h"
-#include "paving/run_state.h"
-#include "paving/sivia.h"
 
 #include "interval/eval.h"
 
@@ -10,25 +9,28 @@ namespace vantrelo {
 
 namespace {
 
-// The six formulas of the table, walked recursively at every call.
-struct table_formulas {
-    box image(const box &b) const { return image_box(b); }
-    box jacobian(const box &b) const { return jacobian_box(b); }
+// The six formulas, walked recursively at every call.
+struct walked_formulas {
+    const map_formulas &f;
+    box image(const box &b) const { return image_box(f, b); }
+    box jacobian(const box &b) const { return jacobian_box(f, b); }
 };
 
 } // namespace
 
-box image_box(const box &b) {
+box image_box(const map_formulas &f, const box &b) {
     box image(2, true);
-    image[1] = eval_interval(formula_table[0], b[1], b[2]);
-    image[2] = eval_interval(formula_table[1], b[1], b[2]);
+    image[1] = eval_interval(f.f1, b[1], b[2]);
+    image[2] = eval_interval(f.f2, b[1], b[2]);
     return image;
 }
 
-box jacobian_box(const box &b) {
+box jacobian_box(const map_formulas &f, const box &b) {
     box jac(4, true);
-    for (int k = 1; k <= 4; ++k)
-        jac[k] = eval_interval(formula_table[k + 1], b[1], b[2]);
+    jac[1] = eval_interval(f.df1_dx, b[1], b[2]);
+    jac[2] = eval_interval(f.df1_dy, b[1], b[2]);
+    jac[3] = eval_interval(f.df2_dx, b[1], b[2]);
+    jac[4] = eval_interval(f.df2_dy, b[1], b[2]);
     return jac;
 }
 
@@ -37,7 +39,7 @@ bool is_regular(const box &jac) { return !contains(preimage_proof::determinant(j
 box cramer_solve(const box &jac, const box &r) { return preimage_proof::cramer_solve(jac, r); }
 
 // Depth first, upper half first.
-tab_disjoint candidate_clusters(const box &X, const box &Y, double eps) {
+tab_disjoint candidate_clusters(const map_formulas &f, const box &X, const box &Y, double eps) {
     tab_disjoint clusters;
     std::stack<box, std::deque<box>> work;
     work.push(X);
@@ -45,7 +47,7 @@ tab_disjoint candidate_clusters(const box &X, const box &Y, double eps) {
     while (!work.empty()) {
         const box b = std::move(work.top());
         work.pop();
-        if (intersect(image_box(b), Y).empty)
+        if (intersect(image_box(f, b), Y).empty)
             continue;
         if (width(b) > eps) {
             bisect(b, lower_half, upper_half);
@@ -59,12 +61,18 @@ tab_disjoint candidate_clusters(const box &X, const box &Y, double eps) {
     return clusters;
 }
 
-int proven_count(const tab_disjoint &clusters, const box &Y) {
-    return preimage_proof::proven_count(clusters, Y, table_formulas{});
+int proven_count(const map_formulas &f, const tab_disjoint &clusters, const box &Y) {
+    return preimage_proof::proven_count(clusters, Y, walked_formulas{f});
 }
 
-int count_preimages(const box &X, const box &Y, double eps) {
-    return proven_count(candidate_clusters(X, Y, eps), Y);
+int count_preimages(const map_formulas &f, const box &X, const box &Y, double eps) {
+    return proven_count(f, candidate_clusters(f, X, Y, eps), Y);
+}
+
+int preimage_degree(const map_formulas &f, const box &X, const box &a) {
+    const double eps = width(a);
+    const box Y = image_box(f, a);
+    return count_preimages(f, X, Y, eps);
 }
 
 } // namespace vantrelo

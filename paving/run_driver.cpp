@@ -1,5 +1,4 @@
-#include "paving/run_state.h"
-#include "paving/sivia.h"
+#include "paving/run_driver.h"
 
 #include "expr/classic_number.h"
 #include "expr/latex.h"
@@ -79,94 +78,86 @@ expression checked_formula(const std::string &label, const std::string &text) {
     return e;
 }
 
-double read_bound(const run_window &window, int k) {
-    return classic_strtod(window.edit_text(k).c_str());
-}
-
 // "nan", "inf" and "1e400" read as numbers that no box can be cut from.
-void check_bounds(const run_window &window) {
-    const double bounds[] = {window.x_min, window.x_max, window.y_min, window.y_max};
-    for (int k = 3; k <= 6; ++k) {
-        if (!std::isfinite(bounds[k - 3]))
-            throw domain_refused("bound " + quoted(window.edit_text(k)) + " of " +
-                                 (k <= 4 ? "[x]" : "[y]") + " is not a finite number");
+run_frames read_frames(const run_texts &texts) {
+    const std::string *bound_texts[] = {&texts.x_lower, &texts.x_upper, &texts.y_lower,
+                                        &texts.y_upper};
+    double bounds[4];
+    for (int k = 0; k < 4; ++k) {
+        bounds[k] = classic_strtod(bound_texts[k]->c_str());
+        if (!std::isfinite(bounds[k]))
+            throw domain_refused("bound " + quoted(*bound_texts[k]) + " of " +
+                                 (k < 2 ? "[x]" : "[y]") + " is not a finite number");
     }
+    run_frames frames;
+    frames.x_min = bounds[0];
+    frames.x_max = bounds[1];
+    frames.y_min = bounds[2];
+    frames.y_max = bounds[3];
+    frames.image_x_min = -6;
+    frames.image_x_max = 6;
+    frames.image_y_min = -4;
+    frames.image_y_max = 4;
+    return frames;
 }
 
-void write_document(run_window &window, const expression &e, const char *file_name) {
-    if (!write_latex(e, file_name))
-        window.unwritten_files.push_back(file_name);
+box world_box(double x1, double x2, double y1, double y2) {
+    box b(2, true);
+    b[1] = interval(x1, x2);
+    b[2] = interval(y1, y2);
+    return b;
 }
 
-// Binds a frame to a paint box over a world box and paints that box white.
-void bind_frame(repere &frame, canvas &paint_box, const box &world) {
+// A frame on a paint box over a world box, which it paints white.
+repere bound_frame(canvas &paint_box, const box &world) {
+    repere frame;
     frame.paint_box = &paint_box;
     frame.x_range = world[1];
     frame.y_range = world[2];
     draw_box(frame, world, clWhite, clWhite, bsSolid);
+    return frame;
 }
 
-void set_image_plane(run_window &window) {
-    window.image_x_min = -6;
-    window.set_label_caption(4, window.number_text(window.image_x_min));
-    window.image_x_max = 6;
-    window.set_label_caption(5, window.number_text(window.image_x_max));
-    window.image_y_min = -4;
-    window.set_label_caption(6, window.number_text(window.image_y_min));
-    window.image_y_max = 4;
-    window.set_label_caption(7, window.number_text(window.image_y_max));
+void write_document(const expression &e, const std::filesystem::path &folder, const char *file_name,
+                    std::vector<std::string> &unwritten) {
+    if (!write_latex(e, (folder / file_name).c_str()))
+        unwritten.push_back(file_name);
+}
+
+void write_documents(const map_formulas &map, const std::filesystem::path &folder,
+                     std::vector<std::string> &unwritten) {
+    const std::pair<const expression *, const char *> documents[] = {
+        {&map.f1, "f1.tex"},          {&map.f2, "f2.tex"},          {&map.df1_dx, "df1-dx1.tex"},
+        {&map.df1_dy, "df1-dx2.tex"}, {&map.df2_dx, "df2-dx1.tex"}, {&map.df2_dy, "df2-dx2.tex"}};
+    for (const auto &[e, name] : documents)
+        write_document(*e, folder, name, unwritten);
 }
 
 } // namespace
 
-std::array<expression, 4> jacobian_formulas(const expression &f1, const expression &f2) {
-    std::array<expression, 4> d = {f1.derivative('x'), f1.derivative('y'), f2.derivative('x'),
-                                   f2.derivative('y')};
-    for (int pass = 0; pass < 3; ++pass) {
-        for (expression &e : d)
-            e.simplify();
-    }
-    return d;
+prepared_run prepare_run(run_window &window, const run_settings &settings) {
+    const run_texts texts = window.texts();
+    const run_frames frames = read_frames(texts);
+    prepared_run run;
+    run.inputs.options = settings.options;
+    run.inputs.domain = world_box(frames.x_min, frames.x_max, frames.y_min, frames.y_max);
+    run.inputs.domain_frame = bound_frame(window.plane_canvas(plane::domain), run.inputs.domain);
+    run.inputs.image_frame = bound_frame(
+        window.plane_canvas(plane::image),
+        world_box(frames.image_x_min, frames.image_x_max, frames.image_y_min, frames.image_y_max));
+    window.frames_bound(frames);
+
+    const expression f1 = checked_formula("F1", texts.f1);
+    const expression f2 = checked_formula("F2", texts.f2);
+    run.inputs.formulas = differentiated_map(f1, f2);
+    write_documents(run.inputs.formulas, settings.latex_folder, run.unwritten_files);
+    return run;
 }
 
-box prepare_run(run_window &window) {
-    box domain(2, true);
-    box image(2, true);
-    formula_table.clear();
-    window.unwritten_files.clear();
-    window.x_min = read_bound(window, 3);
-    window.x_max = read_bound(window, 4);
-    window.y_min = read_bound(window, 5);
-    window.y_max = read_bound(window, 6);
-    check_bounds(window);
-    domain[1] = interval(window.x_min, window.x_max);
-    domain[2] = interval(window.y_min, window.y_max);
-    bind_frame(domain_frame, window.paint_box(1), domain);
-    window.run_done = true;
-    set_image_plane(window);
-    image[1] = interval(window.image_x_min, window.image_x_max);
-    image[2] = interval(window.image_y_min, window.image_y_max);
-    bind_frame(image_frame, window.paint_box(2), image);
-
-    const expression f1 = checked_formula("F1", window.edit_text(1));
-    const expression f2 = checked_formula("F2", window.edit_text(2));
-    write_document(window, f1, "f1.tex");
-    write_document(window, f2, "f2.tex");
-    expression d[4] = {f1.derivative('x'), f1.derivative('y'), f2.derivative('x'),
-                       f2.derivative('y')};
-    for (int pass = 0; pass < 3; ++pass) {
-        for (expression &e : d)
-            e.simplify();
-    }
-    const char *names[4] = {"df1-dx1.tex", "df1-dx2.tex", "df2-dx1.tex", "df2-dx2.tex"};
-    for (int k = 0; k < 4; ++k)
-        write_document(window, d[k], names[k]);
-    formula_table = {f1, f2, d[0], d[1], d[2], d[3]};
-    return domain;
-}
-
-void run_sivia(run_window &window, const pave_options &options) {
-    pave(prepare_run(window), options);
+std::vector<std::string> run_sivia(run_window &window, const run_settings &settings) {
+    prepared_run run = prepare_run(window, settings);
+    pave(run.inputs);
+    return std::move(run.unwritten_files);
 }
 
 } // namespace vantrelo

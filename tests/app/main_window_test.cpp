@@ -1,7 +1,5 @@
 #include "window_fixture.h"
 
-#include "paving/run_state.h"
-
 #include <QTest>
 
 namespace vantrelo {
@@ -199,12 +197,12 @@ TEST_F(MainWindow, ClearAfterARunBlanksTheImagePlaneOnly) {
 }
 
 TEST_F(MainWindow, SiviaWithTheLineDimensionEmptiesTheTableAndDrawsNothing) {
-    formula_table = {expression("x"), expression("y")};
+    form.formula_table = {expression("x"), expression("y")};
     form.planar_domain = false;
     const QImage domain = picture(form.PaintBox1);
     press_sivia();
     EXPECT_FALSE(form.running());
-    EXPECT_TRUE(formula_table.empty());
+    EXPECT_TRUE(form.formula_table.empty());
     EXPECT_EQ(picture(form.PaintBox1), domain);
     EXPECT_EQ(form.Label4->text(), "Label4") << "no run has set the image plane";
 }

@@ -2,7 +2,6 @@
 
 #include "paving/raster_canvas.h"
 #include "paving/repere.h"
-#include "paving/run_state.h"
 
 namespace vantrelo {
 
@@ -112,7 +111,7 @@ TEST_F(MouseProbe, AfterSiviaWithTheLineDimensionTheLabelsFollowAndNothingIsDraw
     run_to_end();
     form.planar_domain = false;
     press_sivia();
-    ASSERT_TRUE(formula_table.empty());
+    ASSERT_TRUE(form.formula_table.empty());
     move_mouse(0, 0);
     EXPECT_EQ(form.Label1->text(), "x = -1");
     EXPECT_EQ(count_color(picture(form.PaintBox2), clBlue), 0);

@@ -1,7 +1,6 @@
 #include "window_fixture.h"
 
 #include "app/status_text.h"
-#include "paving/run_state.h"
 
 #include <QTest>
 
@@ -92,13 +91,13 @@ TEST_F(CommaLocaleWindow, StartUpBoundsReadBackAsShown) {
     EXPECT_EQ(form.Edit5->text(), "-0,1");
     EXPECT_EQ(form.Edit6->text(), "0,1");
     set_edits({"x+0,5", "y", "-1", "1", "-0,1", "0,1"});
-    EXPECT_EQ(form.edit_text(1), "x+0,5") << "a comma in a formula is its decimal point";
+    EXPECT_EQ(form.texts().f1, "x+0,5") << "a comma in a formula is its decimal point";
     run_to_end();
     EXPECT_TRUE(errors.messages.empty());
     EXPECT_EQ(form.y_min, -0.1);
     EXPECT_EQ(form.y_max, 0.1);
-    ASSERT_EQ(formula_table.size(), 6u);
-    EXPECT_EQ(formula_table[0].text, "x+0,5");
+    ASSERT_EQ(form.formula_table.size(), 6u);
+    EXPECT_EQ(form.formula_table[0].text, "x+0,5");
     move_mouse(0, 0);
     EXPECT_EQ(form.Label2->text(), "y = 0,1");
 }

@@ -1,7 +1,5 @@
 #include "window_fixture.h"
 
-#include "paving/run_state.h"
-
 #include <QTest>
 #include <filesystem>
 #include <numeric>
@@ -22,15 +20,15 @@ TEST_F(RunOfTheWindow, StartUpExampleColoursTheWholeDomain) {
     run_to_end();
     EXPECT_TRUE(errors.messages.empty());
     EXPECT_TRUE(form.status_line->text().startsWith("Done: "));
-    ASSERT_EQ(formula_table.size(), 6u);
-    EXPECT_EQ(formula_table[0].text, "x^2");
+    ASSERT_EQ(form.formula_table.size(), 6u);
+    EXPECT_EQ(form.formula_table[0].text, "x^2");
     const QLabel *axis_labels[] = {form.Label4, form.Label5, form.Label6, form.Label7};
     const char *axis_ends[] = {"-6", "6", "-4", "4"};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(axis_labels[i]->text(), axis_ends[i]);
     for (const char *name :
          {"f1.tex", "f2.tex", "df1-dx1.tex", "df1-dx2.tex", "df2-dx1.tex", "df2-dx2.tex"})
-        EXPECT_TRUE(std::filesystem::exists(name)) << name;
+        EXPECT_TRUE(std::filesystem::exists(form.latex_folder / name)) << name;
 
     const QImage domain = picture(form.PaintBox1);
     const long green = count_color(domain, clGreen);
@@ -65,14 +63,14 @@ TEST_F(RunOfTheWindow, ARefusedRunIsReportedAndLeavesTheTableEmpty) {
     for (const refusal_row &row : rows) {
         SCOPED_TRACE(row.message);
         errors.messages.clear();
-        formula_table = {expression("x"), expression("y")};
+        form.formula_table = {expression("x"), expression("y")};
         form.run_done = false;
         set_edits(row.edits);
         testing::internal::CaptureStdout();
         press_sivia();
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(errors.messages, std::vector<std::string>{row.message});
-        EXPECT_TRUE(formula_table.empty());
+        EXPECT_TRUE(form.formula_table.empty());
         EXPECT_EQ(form.run_done, row.run_done);
         EXPECT_FALSE(form.running());
         EXPECT_TRUE(form.Button2->isEnabled());
@@ -82,8 +80,8 @@ TEST_F(RunOfTheWindow, ARefusedRunIsReportedAndLeavesTheTableEmpty) {
 
 // Root may write anywhere: folders in the files' places make the writes fail here.
 TEST_F(RunOfTheWindow, StatusLineNamesTheLatexFilesThatCouldNotBeWritten) {
-    std::filesystem::create_directory("f1.tex");
-    std::filesystem::create_directory("df2-dx2.tex");
+    std::filesystem::create_directory(form.latex_folder / "f1.tex");
+    std::filesystem::create_directory(form.latex_folder / "df2-dx2.tex");
     run_to_end();
     EXPECT_TRUE(errors.messages.empty()) << "the run went on";
     const QString status = form.status_line->text();
@@ -114,7 +112,7 @@ TEST_F(RunOfTheWindow, StopEndsALongRunBetweenTwoBoxesAndKeepsItsPicture) {
     form.Ribbonfunction1Click();
     dialog->Edit1->setText("5");
     dialog->Button1Click();
-    EXPECT_EQ(formula_table.size(), 6u);
+    EXPECT_EQ(form.formula_table.size(), 6u);
     EXPECT_EQ(form.Edit6->text(), "1");
     EXPECT_EQ(form.precision, 0.01);
     move_mouse(372, 180);

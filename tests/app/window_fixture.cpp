@@ -1,7 +1,5 @@
 #include "window_fixture.h"
 
-#include "paving/run_state.h"
-
 #include <QMouseEvent>
 #include <QTest>
 #include <unistd.h>
@@ -16,12 +14,10 @@ window_test::window_test(char decimal_separator) : form(errors, number_format(de
 
 void window_test::SetUp() {
     const auto *test = testing::UnitTest::GetInstance()->current_test_info();
-    previous_folder_ = std::filesystem::current_path();
     work_folder_ = std::filesystem::temp_directory_path() /
                    ("vantrelo_app_" + std::to_string(::getpid()) + "_" + test->name());
     std::filesystem::create_directories(work_folder_);
-    std::filesystem::current_path(work_folder_);
-    formula_table.clear();
+    form.latex_folder = work_folder_;
     Form1 = &form;
     form.show();
 }
@@ -31,10 +27,6 @@ void window_test::TearDown() {
     wait_for_run_end();
     Form1 = nullptr;
     Form2 = nullptr;
-    formula_table.clear();
-    domain_frame = repere();
-    image_frame = repere();
-    std::filesystem::current_path(previous_folder_);
     std::filesystem::remove_all(work_folder_);
 }
 

@@ -46,7 +46,6 @@ class window_test : public testing::Test {
     TForm1 form;
 
   private:
-    std::filesystem::path previous_folder_;
     std::filesystem::path work_folder_;
 };
 

@@ -9,7 +9,7 @@ namespace vantrelo {
 
 namespace {
 
-using edit_texts = std::array<std::string, 6>;
+using edit_texts = run_texts;
 
 const edit_texts start_edits{"x^2", "y^2", "-1", "1", "-0.1", "0.1"};
 const edit_texts m_edits{"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2"};
@@ -45,7 +45,7 @@ TEST(parse_options, fills_the_inputs_and_the_paving_size) {
     for (const good_case &c : good_cases) {
         SCOPED_TRACE(testing::PrintToString(c.args));
         const cli_options options = parse_options(c.args);
-        EXPECT_EQ(options.edits, c.edits);
+        EXPECT_EQ(options.texts, c.edits);
         EXPECT_EQ(options.epsilon, c.epsilon);
         EXPECT_EQ(options.engine, c.engine);
         EXPECT_EQ(options.threads, c.threads);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace vantrelo {
 
 namespace {
@@ -64,6 +66,15 @@ TEST(Derivative, ReceiverIsUnchangedAndCallsRepeat) {
     EXPECT_EQ(f.text, before.text);
     EXPECT_EQ(node_text(first.nodes), node_text(second.nodes));
     EXPECT_EQ(first.text, second.text);
+}
+
+// A kind the table does not know has no rule, at the root or below a function.
+TEST(Derivative, UnknownKindIsRefused) {
+    expression f("sin(sin(x))");
+    f.nodes[1].kind = '?';
+    EXPECT_THROW(f.derivative('x'), std::invalid_argument);
+    f.nodes[2].kind = '?';
+    EXPECT_THROW(f.derivative('x'), std::invalid_argument);
 }
 
 TEST(Derivative, EmptyTreeGivesAnEmptyExpression) {

@@ -70,6 +70,53 @@ TEST_F(Latex, FixedLabelsConstantsAndOneChildNodes) {
     EXPECT_NE(content.find("2&r&-1&-1&&2\\\\ \\hline\n"), std::string::npos);
 }
 
+struct label_case {
+    const char *formula;
+    std::string label; // of the root's \Tr
+};
+
+const label_case label_cases[] = {
+    {"x+y", " + "},
+    {"x-y", " - "},
+    {"x*y", " * "},
+    {"x/y", " / "},
+    {"x^y", " $(.)^{(.)}$ "},
+    {"-x", " $(-)$   "},
+    {"sin(x)", " $\\sin$ "},
+    {"cos(x)", " $\\cos$ "},
+    {"sinh(x)", " $\\sinh$ "},
+    {"cosh(x)", " $\\cosh$ "},
+    {"tan(x)", " $\\tan$ "},
+    {"atan(x)", " $\\arctan$ "},
+    {"exp(x)", " $\\exp$ "},
+    {"ln(x)", " $\\ln$  "},
+    {"sqrt(x)", " $\\sqrt{(.})$ "},
+    {"sqr(x)", " $(.)^2$   "},
+};
+
+TEST_F(Latex, LabelOfEachKindWithChildren) {
+    for (const label_case &row : label_cases) {
+        SCOPED_TRACE(row.formula);
+        const expression e(row.formula);
+        EXPECT_NE(written(e).find(" \\pstree{\\Tr{" + row.label + "}} { \n \\pstree{\\Tr{ x}}"),
+                  std::string::npos);
+    }
+}
+
+// A kind that the table does not know is drawn as its character, and its children all the same.
+TEST_F(Latex, UnknownKindIsDrawnAsItsCharacter) {
+    expression e("x");
+    Node unknown;
+    unknown.kind = '?';
+    unknown.index = 1;
+    unknown.left = 0;
+    e.nodes.push_back(unknown);
+    const std::string content = written(e);
+    EXPECT_NE(content.find(" \\pstree{\\Tr{ ? }} { \n \\pstree{\\Tr{ x}} { \n}\n}\n"),
+              std::string::npos);
+    EXPECT_NE(content.find("1&?&0&-1&&\\\\ \\hline\n"), std::string::npos);
+}
+
 TEST_F(Latex, DeadNodesAreListedButNotDrawn) {
     expression d = expression("x+y").derivative('x');
     d.nodes[2].right = 0; // node 1 no longer hangs from the root

@@ -1,23 +1,19 @@
 // The fast engine draws exactly the boxes of the reference engine, in the same order and with the
 // same degrees, and ends on the same fault after the same boxes.
-#include "paving/run_state.h"
-#include "paving/sivia.h"
+#include "paving/headless_window.h"
+#include "paving/run_driver.h"
 #include "random_formulas.h"
-#include "test_window.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <random>
-#include <unistd.h>
 #include <vector>
 
 namespace vantrelo {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct drawn_box {
     double bounds[4];
@@ -40,10 +36,11 @@ struct map_case {
 };
 
 paving_record pave_with(const map_case &m, paving_engine engine, unsigned threads) {
-    test_window window;
-    window.edits = {"", m.f1, m.f2, m.x_lo, m.x_hi, m.y_lo, m.y_hi};
+    headless_window window({m.f1, m.f2, m.x_lo, m.x_hi, m.y_lo, m.y_hi});
     paving_record record;
-    pave_options options;
+    run_settings settings;
+    settings.latex_folder = scratch_folder();
+    pave_options &options = settings.options;
     options.epsilon = m.epsilon;
     options.engine = engine;
     options.threads = threads;
@@ -55,7 +52,7 @@ paving_record pave_with(const map_case &m, paving_engine engine, unsigned thread
         record.waiting.push_back(p.waiting);
     };
     try {
-        run_sivia(window, options);
+        run_sivia(window, settings);
     } catch (const std::exception &error) {
         record.error = error.what();
     }
@@ -76,33 +73,14 @@ void expect_same_paving(const map_case &m) {
     }
 }
 
-// The runs write their LaTeX files into a directory of their own.
-class Engines : public testing::Test {
-  protected:
-    fs::path previous = fs::current_path();
-    fs::path work = fs::temp_directory_path() / ("vantrelo_engines_" + std::to_string(getpid()));
-
-    void SetUp() override {
-        fs::create_directories(work);
-        fs::current_path(work);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(work);
-        formula_table.clear();
-        domain_frame = repere();
-        image_frame = repere();
-    }
-};
-
-TEST_F(Engines, TheThreeExamples) {
+TEST(Engines, TheThreeExamples) {
     expect_same_paving({"x^2", "y^2", "-1", "1", "-0.1", "0.1"});
     expect_same_paving({"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2"});
     expect_same_paving({"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", "-1", "4", "0", ".1"});
 }
 
 // A tree that may keep only a few hundred nodes makes the rest for one test and drops them.
-TEST_F(Engines, TreeBudgetSpent) {
+TEST(Engines, TreeBudgetSpent) {
     map_case m{"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2", 0.01};
     m.kept_pairs = 300;
     expect_same_paving(m);
@@ -110,7 +88,7 @@ TEST_F(Engines, TreeBudgetSpent) {
 
 // Logarithms, roots and quotients undefined inside the domain, and maps whose enclosures
 // overflow: the second must end on the same fault after the same boxes.
-TEST_F(Engines, UndefinedRegionsAndFaults) {
+TEST(Engines, UndefinedRegionsAndFaults) {
     const map_case cases[] = {
         {"ln(x)", "y", "-1", "1", "0", "1", 0.05},
         {"sqrt(x)+y", "x*y", "-1", "2", "-1", "1", 0.05},
@@ -136,7 +114,7 @@ map_case random_map(formula_maker &formulas, std::mt19937 &rng) {
             0.05};
 }
 
-TEST_F(Engines, RandomMapsAndDomains) {
+TEST(Engines, RandomMapsAndDomains) {
     formula_maker formulas(7);
     std::mt19937 rng(11);
     for (int round = 0; round < 60; ++round)
@@ -144,7 +122,7 @@ TEST_F(Engines, RandomMapsAndDomains) {
 }
 
 // A high power of a logarithm overflows wherever the logarithm's argument may reach 0 or below.
-TEST_F(Engines, RandomMapsEndingOnFaults) {
+TEST(Engines, RandomMapsEndingOnFaults) {
     formula_maker formulas(5);
     std::mt19937 rng(3);
     int faults = 0;

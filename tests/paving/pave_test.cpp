@@ -1,4 +1,5 @@
 #include "formulas.h"
+#include "paving/pave.h"
 #include "paving/raster_canvas.h"
 
 #include <gtest/gtest.h>
@@ -23,17 +24,22 @@ class Pave : public testing::Test {
     raster_canvas surface{100, 100};
     std::vector<std::string> examined;
     std::vector<std::string> drawn;
-    pave_options options;
+    run_inputs run;
+    pave_options &options = run.options;
 
     void SetUp() override {
-        domain_frame.paint_box = &surface;
-        domain_frame.x_range = interval(0, 1);
-        domain_frame.y_range = interval(0, 1);
+        run.domain_frame.paint_box = &surface;
+        run.domain_frame.x_range = interval(0, 1);
+        run.domain_frame.y_range = interval(0, 1);
         options.on_drawn = [this](const box &b, int degree) {
             drawn.push_back(text(b) + " " + std::to_string(degree));
         };
     }
-    void TearDown() override { domain_frame = repere(); }
+
+    void pave_domain(const box &X) {
+        run.domain = X;
+        pave(run);
+    }
 
     // Every examined box gets the degree the function gives; the visits are recorded.
     void use_degree(std::function<int(const box &)> degree) {
@@ -47,7 +53,7 @@ class Pave : public testing::Test {
 TEST_F(Pave, BreadthFirstLowerHalfFirst) {
     use_degree([](const box &) { return 0; });
     options.epsilon = 0.3;
-    pave(make_box(0, 1, 0, 1), options);
+    pave_domain(make_box(0, 1, 0, 1));
     const std::vector<std::string> expected_examined = {
         "[0,1]x[0,1]",        "[0,0.5]x[0,1]",      "[0.5,1]x[0,1]",      "[0,0.5]x[0,0.5]",
         "[0,0.5]x[0.5,1]",    "[0.5,1]x[0,0.5]",    "[0.5,1]x[0.5,1]",    "[0,0.25]x[0,0.5]",
@@ -70,7 +76,7 @@ TEST_F(Pave, DegreesPickColoursAndFiveOrMoreIsDropped) {
         const bool top = a[2].lower() >= 0.5;
         return right ? (top ? 5 : 3) : (top ? 2 : 1);
     });
-    pave(make_box(0, 1, 0, 1), options);
+    pave_domain(make_box(0, 1, 0, 1));
     const std::vector<std::string> expected = {"[0,0.5]x[0,0.5] 1", "[0,0.5]x[0.5,1] 2",
                                                "[0.5,1]x[0,0.5] 3"};
     EXPECT_EQ(drawn, expected);
@@ -82,7 +88,7 @@ TEST_F(Pave, DegreesPickColoursAndFiveOrMoreIsDropped) {
 
 TEST_F(Pave, SmallDomainIsOneYellowBoxWithoutExamination) {
     use_degree([](const box &) { return 1; });
-    pave(make_box(0, 0.001, 0, 0.0005), options);
+    pave_domain(make_box(0, 0.001, 0, 0.0005));
     EXPECT_TRUE(examined.empty());
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0], "[0,0.001]x[0,0.0005] 0");
@@ -90,7 +96,7 @@ TEST_F(Pave, SmallDomainIsOneYellowBoxWithoutExamination) {
 
 TEST_F(Pave, WidthJustAboveEpsilonIsExamined) {
     use_degree([](const box &) { return 4; });
-    pave(make_box(0, 0.0010000001, 0, 0.001), options);
+    pave_domain(make_box(0, 0.0010000001, 0, 0.001));
     EXPECT_EQ(examined.size(), 1u);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].back(), '4');
@@ -104,7 +110,7 @@ TEST_F(Pave, StopBetweenBoxesKeepsWhatWasDrawn) {
             stop = true;
         return a[1].width() < 1 ? 1 : 0;
     });
-    pave(make_box(0, 1, 0, 1), options);
+    pave_domain(make_box(0, 1, 0, 1));
     EXPECT_EQ(drawn, std::vector<std::string>{"[0,0.5]x[0,1] 1"});
 }
 
@@ -112,7 +118,7 @@ TEST_F(Pave, ProgressCountsDrawnAndWaitingBoxes) {
     use_degree([](const box &a) { return a[1].width() < 1 ? 2 : 0; });
     std::vector<pave_progress> reports;
     options.on_progress = [&reports](const pave_progress &p) { reports.push_back(p); };
-    pave(make_box(0, 1, 0, 1), options);
+    pave_domain(make_box(0, 1, 0, 1));
     ASSERT_EQ(reports.size(), 3u);
     EXPECT_EQ(reports[0].waiting, 2);
     EXPECT_EQ(reports[2].waiting, 0);
@@ -146,7 +152,7 @@ TEST_F(Pave, DomainThatBisectionCannotCutDownToEpsilonIsRefused) {
         options.epsilon = row.epsilon;
         std::string refusal;
         try {
-            pave(make_box(row.x1, row.x2, row.y1, row.y2), options);
+            pave_domain(make_box(row.x1, row.x2, row.y1, row.y2));
         } catch (const domain_refused &error) {
             refusal = error.what();
         }
@@ -156,8 +162,8 @@ TEST_F(Pave, DomainThatBisectionCannotCutDownToEpsilonIsRefused) {
 }
 
 TEST_F(Pave, RealDegreesOfTheIdentity) {
-    set_formulas("x", "y");
-    pave(make_box(0, 1, 0, 1), options);
+    run.formulas = map_of("x", "y");
+    pave_domain(make_box(0, 1, 0, 1));
     EXPECT_EQ(drawn, std::vector<std::string>{"[0,1]x[0,1] 1"});
 }
 

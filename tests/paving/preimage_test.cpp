@@ -1,4 +1,5 @@
 #include "formulas.h"
+#include "paving/preimage.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,7 @@ TEST(Preimage, CountPreimages) {
     };
     for (const count_case &r : rows) {
         SCOPED_TRACE(r.name);
-        set_formulas(r.f1, r.f2);
-        EXPECT_EQ(count_preimages(r.X, r.Y, r.eps), r.degree);
+        EXPECT_EQ(count_preimages(map_of(r.f1, r.f2), r.X, r.Y, r.eps), r.degree);
     }
 }
 
@@ -65,28 +65,26 @@ TEST(Preimage, CramerSolveOfAKnownSystem) {
 
 TEST(Preimage, NewtonImageEqualToTheClusterPasses) {
     // For the identity and Y = X, the Newton image of X is X itself.
-    set_formulas("x", "y");
     const box X = make_box(0, 1, 0, 1);
-    EXPECT_EQ(count_preimages(X, X, 1), 1);
+    EXPECT_EQ(count_preimages(map_of("x", "y"), X, X, 1), 1);
 }
 
 TEST(Preimage, ClustersThatStillMeetProveNothing) {
     // Both clusters hold the one preimage of Y under the identity and both pass the Newton
     // test: counting them would report two preimages where there is one.
-    set_formulas("x", "y");
+    const map_formulas identity = map_of("x", "y");
     const box Y = make_box(0.4, 0.6, 0.4, 0.6);
     tab_disjoint clusters;
     clusters.push_back(make_box(0, 1, 0, 1));
     clusters.push_back(make_box(0.3, 0.7, 0.3, 2));
-    EXPECT_EQ(proven_count(clusters, Y), 0);
+    EXPECT_EQ(proven_count(identity, clusters, Y), 0);
     clusters.pop_back();
-    EXPECT_EQ(proven_count(clusters, Y), 1);
+    EXPECT_EQ(proven_count(identity, clusters, Y), 1);
 }
 
 TEST(Preimage, TouchingImageKeepsACandidate) {
-    set_formulas("x", "y");
     const tab_disjoint clusters =
-        candidate_clusters(make_box(0, 1, 0, 1), make_box(1, 2, 1, 2), 0.5);
+        candidate_clusters(map_of("x", "y"), make_box(0, 1, 0, 1), make_box(1, 2, 1, 2), 0.5);
     ASSERT_EQ(clusters.size(), 1u);
     EXPECT_EQ(clusters[0][1].lower(), 0.5);
     EXPECT_EQ(clusters[0][2].lower(), 0.5);

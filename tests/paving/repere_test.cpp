@@ -1,6 +1,7 @@
 #include "formulas.h"
 #include "interval/fp_fault.h"
 #include "paving/raster_canvas.h"
+#include "paving/repere.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #include "deep_formulas.h"
 #include "expr/tree_depth.h"
 #include "interval/fp_fault.h"
-#include "paving/run_state.h"
-#include "paving/sivia.h"
-#include "test_window.h"
+#include "paving/headless_window.h"
+#include "paving/run_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <unistd.h>
 
 namespace vantrelo {
@@ -19,40 +19,45 @@ namespace fs = std::filesystem;
 const char *const latex_files[] = {"f1.tex",      "f2.tex",      "df1-dx1.tex",
                                    "df1-dx2.tex", "df2-dx1.tex", "df2-dx2.tex"};
 
-// Each test runs in a directory of its own, where the run writes its LaTeX files.
+// Edit3 to Edit6 by number, as the rows below name them.
+std::string &bound_edit(headless_window &window, int k) {
+    std::string run_texts::*const bounds[] = {&run_texts::x_lower, &run_texts::x_upper,
+                                              &run_texts::y_lower, &run_texts::y_upper};
+    return window.edit_texts().*bounds[k - 3];
+}
+
+run_texts start_up_texts() { return {"x^2", "y^2", "-1", "1", "-0.1", "0.1"}; }
+
+// Each test has a folder of its own, where the runs write their LaTeX files.
 class RunDriver : public testing::Test {
   protected:
-    fs::path previous = fs::current_path();
     fs::path work =
         fs::temp_directory_path() / ("vantrelo_run_" + std::to_string(::getpid()) + "_" +
                                      testing::UnitTest::GetInstance()->current_test_info()->name());
-    test_window window;
+    headless_window window{start_up_texts()};
+    run_settings settings;
 
     void SetUp() override {
         fs::create_directories(work);
-        fs::current_path(work);
-        formula_table.clear();
+        settings.latex_folder = work;
     }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(work);
-        domain_frame = repere();
-        image_frame = repere();
-    }
+    void TearDown() override { fs::remove_all(work); }
+
+    prepared_run prepare() { return prepare_run(window, settings); }
 
     int latex_files_present() const {
         int count = 0;
         for (const char *name : latex_files)
-            count += fs::exists(name) ? 1 : 0;
+            count += fs::exists(work / name) ? 1 : 0;
         return count;
     }
 
     std::string refusal(const std::string &f1, const std::string &f2 = "y") {
-        window.edits[1] = f1;
-        window.edits[2] = f2;
+        window.edit_texts().f1 = f1;
+        window.edit_texts().f2 = f2;
         testing::internal::CaptureStdout();
         try {
-            prepare_run(window);
+            prepare();
         } catch (const run_error &error) {
             testing::internal::GetCapturedStdout();
             return error.what();
@@ -63,39 +68,36 @@ class RunDriver : public testing::Test {
 };
 
 TEST_F(RunDriver, StartUpValues) {
-    const box domain = prepare_run(window);
+    const run_inputs run = prepare().inputs;
+    const box &domain = run.domain;
     EXPECT_EQ(domain[1].lower(), -1);
     EXPECT_EQ(domain[1].upper(), 1);
     EXPECT_EQ(domain[2].lower(), -0.1);
     EXPECT_EQ(domain[2].upper(), 0.1);
-    EXPECT_EQ(window.labels[4], "-6");
-    EXPECT_EQ(window.labels[5], "6");
-    EXPECT_EQ(window.labels[6], "-4");
-    EXPECT_EQ(window.labels[7], "4");
-    EXPECT_TRUE(window.run_done);
+    EXPECT_EQ(window.image_plane_captions(), (std::array<std::string, 4>{"-6", "6", "-4", "4"}));
+    EXPECT_TRUE(window.frames().has_value());
     EXPECT_EQ(latex_files_present(), 6);
-    ASSERT_EQ(formula_table.size(), 6u);
-    EXPECT_EQ(formula_table[0].text, "x^2");
-    EXPECT_EQ(formula_table[1].text, "y^2");
-    EXPECT_EQ(formula_table[2].text, "(2.000000)*((x)^((2.000000)-(1.000000)))");
-    EXPECT_EQ(formula_table[3].text, "0.000000");
+    const std::vector<expression> table = run.formulas.table();
+    ASSERT_EQ(table.size(), 6u);
+    EXPECT_EQ(table[0].text, "x^2");
+    EXPECT_EQ(table[1].text, "y^2");
+    EXPECT_EQ(table[2].text, "(2.000000)*((x)^((2.000000)-(1.000000)))");
+    EXPECT_EQ(table[3].text, "0.000000");
 }
 
-TEST_F(RunDriver, SecondRunReplacesTheTable) {
-    prepare_run(window);
-    window.edits[1] = "x";
-    prepare_run(window);
-    ASSERT_EQ(formula_table.size(), 6u);
-    EXPECT_EQ(formula_table[0].text, "x");
+TEST_F(RunDriver, SecondRunHasItsOwnFormulas) {
+    prepare();
+    window.edit_texts().f1 = "x";
+    EXPECT_EQ(prepare().inputs.formulas.f1.text, "x");
 }
 
 TEST_F(RunDriver, BoundsAreOrderedButFieldsKeepTheTypedOrder) {
-    window.edits[3] = "1";
-    window.edits[4] = "-1";
-    window.edits[6] = "";
-    const box domain = prepare_run(window);
-    EXPECT_EQ(window.x_min, 1);
-    EXPECT_EQ(window.x_max, -1);
+    bound_edit(window, 3) = "1";
+    bound_edit(window, 4) = "-1";
+    bound_edit(window, 6) = "";
+    const box domain = prepare().inputs.domain;
+    EXPECT_EQ(window.frames()->x_min, 1);
+    EXPECT_EQ(window.frames()->x_max, -1);
     EXPECT_EQ(domain[1].lower(), -1);
     EXPECT_EQ(domain[1].upper(), 1);
     EXPECT_EQ(domain[2].lower(), -0.1) << "an empty field reads as 0";
@@ -103,19 +105,18 @@ TEST_F(RunDriver, BoundsAreOrderedButFieldsKeepTheTypedOrder) {
 }
 
 TEST_F(RunDriver, BoundTextsReadAsNumbersInTheClassicLocale) {
-    window.edits[3] = "  -2.5e0xyz";
-    window.edits[4] = "abc";
-    prepare_run(window);
-    EXPECT_EQ(window.x_min, -2.5);
-    EXPECT_EQ(window.x_max, 0);
+    bound_edit(window, 3) = "  -2.5e0xyz";
+    bound_edit(window, 4) = "abc";
+    prepare();
+    EXPECT_EQ(window.frames()->x_min, -2.5);
+    EXPECT_EQ(window.frames()->x_max, 0);
 }
 
 TEST_F(RunDriver, ZeroWidthDomainStopsAtTheFirstDrawing) {
-    window.edits[5] = "0";
-    window.edits[6] = "0";
-    EXPECT_THROW(prepare_run(window), arithmetic_fault);
-    EXPECT_FALSE(window.run_done);
-    EXPECT_TRUE(formula_table.empty());
+    bound_edit(window, 5) = "0";
+    bound_edit(window, 6) = "0";
+    EXPECT_THROW(prepare(), arithmetic_fault);
+    EXPECT_FALSE(window.frames().has_value());
     EXPECT_EQ(latex_files_present(), 0);
 }
 
@@ -152,9 +153,8 @@ TEST_F(RunDriver, RefusedFormulasNameTheFormulaAndTheFault) {
         const std::string message = refusal(r.f1, r.f2);
         EXPECT_EQ(message, r.message);
         EXPECT_EQ(latex_files_present(), message.empty() ? 6 : 0);
-        EXPECT_EQ(formula_table.size(), message.empty() ? 6u : 0u);
         for (const char *name : latex_files)
-            fs::remove(name);
+            fs::remove(work / name);
     }
 }
 
@@ -180,48 +180,44 @@ TEST_F(RunDriver, BoundsThatAreNotFiniteNumbersAreRefused) {
     };
     for (const row &r : rows) {
         SCOPED_TRACE(r.text);
-        test_window fresh;
-        fresh.edits[r.edit] = r.text;
+        headless_window fresh(start_up_texts());
+        bound_edit(fresh, r.edit) = r.text;
         try {
-            prepare_run(fresh);
+            prepare_run(fresh, settings);
             ADD_FAILURE() << "not refused";
         } catch (const domain_refused &error) {
             EXPECT_EQ(std::string(error.what()), r.message);
         }
-        EXPECT_FALSE(fresh.run_done);
-        EXPECT_TRUE(formula_table.empty());
+        EXPECT_FALSE(fresh.frames().has_value());
         EXPECT_EQ(latex_files_present(), 0);
-        EXPECT_EQ(fresh.domain.pixel(0, 0), clWhite) << "nothing drawn";
+        EXPECT_EQ(fresh.domain().pixel(0, 0), clWhite) << "nothing drawn";
     }
 }
 
 // Root may write anywhere: a folder in the file's place is what makes the write fail here.
 TEST_F(RunDriver, UnwritableLatexFilesAreNamedAndTheRunGoesOn) {
-    fs::create_directory("f2.tex");
-    fs::create_directory("df1-dx2.tex");
-    window.unwritten_files = {"stale.tex"};
-    prepare_run(window);
-    EXPECT_EQ(window.unwritten_files, (std::vector<std::string>{"f2.tex", "df1-dx2.tex"}));
-    EXPECT_EQ(formula_table.size(), 6u);
+    fs::create_directory(work / "f2.tex");
+    fs::create_directory(work / "df1-dx2.tex");
+    EXPECT_EQ(prepare().unwritten_files, (std::vector<std::string>{"f2.tex", "df1-dx2.tex"}));
     for (const char *name : {"f1.tex", "df1-dx1.tex", "df2-dx1.tex", "df2-dx2.tex"})
-        EXPECT_TRUE(fs::is_regular_file(name)) << name;
+        EXPECT_TRUE(fs::is_regular_file(work / name)) << name;
 
-    fs::remove("f2.tex");
-    fs::remove("df1-dx2.tex");
-    prepare_run(window);
-    EXPECT_TRUE(window.unwritten_files.empty()) << "each run names its own failures";
+    fs::remove(work / "f2.tex");
+    fs::remove(work / "df1-dx2.tex");
+    EXPECT_TRUE(prepare().unwritten_files.empty()) << "each run names its own failures";
 }
 
 TEST_F(RunDriver, RunPavesTheDomainFrame) {
-    window.edits[1] = "x";
-    window.edits[2] = "y";
+    window.edit_texts().f1 = "x";
+    window.edit_texts().f2 = "y";
     int drawn = 0;
-    pave_options options;
-    options.on_drawn = [&drawn](const box &, int degree) { drawn += degree == 1 ? 1 : 100; };
-    run_sivia(window, options);
+    settings.options.on_drawn = [&drawn](const box &, int degree) {
+        drawn += degree == 1 ? 1 : 100;
+    };
+    run_sivia(window, settings);
     EXPECT_EQ(drawn, 1) << "the identity is one red box";
-    EXPECT_EQ(window.domain.pixel(250, 180), clRed);
-    EXPECT_EQ(window.image.pixel(10, 10), clWhite);
+    EXPECT_EQ(window.domain().pixel(250, 180), clRed);
+    EXPECT_EQ(window.image().pixel(10, 10), clWhite);
 }
 
 } // namespace

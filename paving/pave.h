@@ -1,0 +1,18 @@
+// The paving loop: colours the domain box by box with the degree that each box's test proves.
+#pragma once
+
+#include "paving/run_error.h"
+#include "paving/run_inputs.h"
+
+namespace vantrelo {
+
+// Colours run.domain in run.domain_frame, box by box, largest boxes first, with the formulas and
+// options of run. Throws domain_refused before drawing anything when the domain cannot be bisected
+// down to the options' epsilon.
+void pave(const run_inputs &run);
+
+// The domain box X of a run with no frame to draw in, paving with f and options: what tests and
+// batch callers use when only the drawn boxes matter.
+void pave(const map_formulas &f, const box &X, const pave_options &options = {});
+
+} // namespace vantrelo

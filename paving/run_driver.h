@@ -1,0 +1,34 @@
+// The run driver: from what the window holds to the value a paving reads.
+#pragma once
+
+#include "paving/pave.h"
+#include "paving/run_window.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vantrelo {
+
+// What a run is told besides the window's texts.
+struct run_settings {
+    pave_options options;
+    // Where the six LaTeX files are written.
+    std::filesystem::path latex_folder = ".";
+};
+
+struct prepared_run {
+    run_inputs inputs;
+    // The LaTeX files that could not be written whole, in the order written.
+    std::vector<std::string> unwritten_files;
+};
+
+// Reads the window's texts, blanks both planes, builds, differentiates and writes the six
+// formulas. Throws run_error (domain_refused for a bound that is not a finite number) or
+// arithmetic_fault. A LaTeX file that cannot be written does not stop the run: it is named in
+// unwritten_files.
+prepared_run prepare_run(run_window &window, const run_settings &settings = {});
+// prepare_run, then pave; returns the unwritten files.
+std::vector<std::string> run_sivia(run_window &window, const run_settings &settings = {});
+
+} // namespace vantrelo
