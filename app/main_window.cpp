@@ -35,14 +35,6 @@ void load_example(TForm1 &form, std::string_view example) {
     form.planar_domain = true;
 }
 
-repere frame_on(canvas &paint_box, double x1, double x2, double y1, double y2) {
-    repere frame;
-    frame.paint_box = &paint_box;
-    frame.x_range = interval(x1, x2);
-    frame.y_range = interval(y1, y2);
-    return frame;
-}
-
 } // namespace
 
 TForm1::TForm1(error_reporter &errors, number_format numbers)
@@ -173,13 +165,13 @@ void TForm1::frames_bound(const run_frames &frames) {
     x_max = frames.x_max;
     y_min = frames.y_min;
     y_max = frames.y_max;
-    domain_frame = frame_on(*PaintBox1, x_min, x_max, y_min, y_max);
+    domain_frame = frame_over(*PaintBox1, x_min, x_max, y_min, y_max);
     run_done = true;
     image_x_min = frames.image_x_min;
     image_x_max = frames.image_x_max;
     image_y_min = frames.image_y_min;
     image_y_max = frames.image_y_max;
-    image_frame = frame_on(*PaintBox2, image_x_min, image_x_max, image_y_min, image_y_max);
+    image_frame = frame_over(*PaintBox2, image_x_min, image_x_max, image_y_min, image_y_max);
     const double ends[] = {image_x_min, image_x_max, image_y_min, image_y_max};
     QLabel *const labels[] = {Label4, Label5, Label6, Label7};
     for (int k = 0; k < 4; ++k)

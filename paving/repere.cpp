@@ -37,6 +37,14 @@ void paint(canvas &c, const frame_scale &s, const box &b) {
 
 } // namespace
 
+repere frame_over(canvas &paint_box, double x1, double x2, double y1, double y2) {
+    repere frame;
+    frame.paint_box = &paint_box;
+    frame.x_range = interval(x1, x2);
+    frame.y_range = interval(y1, y2);
+    return frame;
+}
+
 void clear_frame(repere &frame) {
     if (frame.paint_box == nullptr)
         return;

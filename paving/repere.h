@@ -13,6 +13,9 @@ struct repere {
     canvas *paint_box = nullptr; // not owned; null until a run binds it
 };
 
+// A frame on paint_box that shows [x1, x2] x [y1, y2] of the world.
+repere frame_over(canvas &paint_box, double x1, double x2, double y1, double y2);
+
 // Paints the whole paint box white; does nothing before a paint box is bound.
 void clear_frame(repere &frame);
 // Draws box b of the world, filled with brush and outlined with pen; an empty box draws nothing.

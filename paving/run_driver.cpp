@@ -110,10 +110,8 @@ box world_box(double x1, double x2, double y1, double y2) {
 
 // A frame on a paint box over a world box, which it paints white.
 repere bound_frame(canvas &paint_box, const box &world) {
-    repere frame;
-    frame.paint_box = &paint_box;
-    frame.x_range = world[1];
-    frame.y_range = world[2];
+    repere frame = frame_over(paint_box, world[1].lower(), world[1].upper(), world[2].lower(),
+                              world[2].upper());
     draw_box(frame, world, clWhite, clWhite, bsSolid);
     return frame;
 }

@@ -4,6 +4,7 @@
 #include "formulas.h"
 #include "interval/fp_fault.h"
 #include "paving/compiled_formula.h"
+#include "paving/preimage.h"
 #include "random_formulas.h"
 
 #include <gtest/gtest.h>
@@ -42,13 +43,14 @@ TEST(CompiledFormulas, AgreeWithTheRecursiveEvaluator) {
     for (int round = 0; round < 200; ++round) {
         // The same sub-formula in both formulas and repeated inside one: shared slots.
         const std::string common = formulas.next(2);
-        set_formulas(formulas.next(3) + "+" + common, "(" + common + ")*(" + common + ")");
-        const compiled_table table(formula_table);
+        const map_formulas f =
+            map_of(formulas.next(3) + "+" + common, "(" + common + ")*(" + common + ")");
+        const compiled_table table(f.table());
         for (int sample = 0; sample < 5; ++sample) {
             const box b = random_box(rng);
-            SCOPED_TRACE(formula_table[0].text + " ; " + formula_table[1].text);
+            SCOPED_TRACE(f.f1.text + " ; " + f.f2.text);
             fp_fault_scope recursive_scope;
-            const box image = image_box(b), jac = jacobian_box(b);
+            const box image = image_box(f, b), jac = jacobian_box(f, b);
             const int recursive_faults = raised_fp_faults();
             fp_fault_scope compiled_scope;
             const box compiled_image = table.image(b), compiled_jac = table.jacobian(b);
@@ -60,13 +62,13 @@ TEST(CompiledFormulas, AgreeWithTheRecursiveEvaluator) {
 }
 
 TEST(CompiledFormulas, EmptyFormulaAndDeepTrees) {
-    formula_table = {expression(), expression("y"), expression(),
-                     expression(), expression(),    expression()};
-    const compiled_table table(formula_table);
+    map_formulas f;
+    f.f2 = expression("y");
+    const compiled_table table(f.table());
     const box b = make_box(0, 1, 2, 3);
-    EXPECT_TRUE(same_bits(table.image(b), image_box(b)));
-    formula_table[0] = expression(chain("+", max_tree_depth + 1));
-    EXPECT_THROW(compiled_table{formula_table}, tree_too_deep);
+    EXPECT_TRUE(same_bits(table.image(b), image_box(f, b)));
+    f.f1 = expression(chain("+", max_tree_depth + 1));
+    EXPECT_THROW(compiled_table{f.table()}, tree_too_deep);
 }
 
 } // namespace

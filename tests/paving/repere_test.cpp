@@ -32,14 +32,6 @@ extent painted(const raster_canvas &c, tcolor color) {
     return e;
 }
 
-repere frame_over(raster_canvas &c, double x1, double x2, double y1, double y2) {
-    repere frame;
-    frame.paint_box = &c;
-    frame.x_range = interval(x1, x2);
-    frame.y_range = interval(y1, y2);
-    return frame;
-}
-
 TEST(Repere, StartUpDomainCoversTheWholePaintBox) {
     raster_canvas c(497, 361);
     const repere frame = frame_over(c, -1, 1, -0.1, 0.1);
