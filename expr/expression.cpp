@@ -9,10 +9,15 @@ node_sequence derivative_nodes;
 
 expression::expression(const std::string &formula_text) : text(formula_text) { parse_text(); }
 
-void expression::parse_text() {
+expression::expression(const std::string &formula_text, const message_sink &messages)
+    : text(formula_text) {
+    parse_text(messages);
+}
+
+void expression::parse_text(const message_sink &messages) {
     parse_nodes.clear();
     scan_text(text + ";");
-    outcome = static_cast<parse_outcome>(parse());
+    outcome = static_cast<parse_outcome>(parse(messages));
     nodes = parse_nodes;
 }
 

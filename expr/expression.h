@@ -4,7 +4,9 @@
 #include "expr/node_kinds.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrelo {
@@ -21,6 +23,11 @@ struct Node {
 
 using node_sequence = std::vector<Node>;
 
+// Where the parser's messages go, in the order they arise: each character the scanner skips, as
+// itself, and each error as one line, "ERREUR: syntax error\n" or "ERREUR: parser stack
+// overflow\n". An empty sink drops them.
+using message_sink = std::function<void(std::string_view)>;
+
 // How the last parse of an expression's text ended.
 enum class parse_outcome { accepted = 0, syntax_error = 1, stack_overflow = 2 };
 
@@ -33,9 +40,11 @@ class expression {
     parse_outcome outcome = parse_outcome::accepted;
 
     expression() = default;
+    // Parses formula_text, dropping the parser's messages.
     explicit expression(const std::string &formula_text);
+    expression(const std::string &formula_text, const message_sink &messages);
 
-    void parse_text();
+    void parse_text(const message_sink &messages = {});
     // derivative(), simplify() and refresh_text() walk the tree recursively: past max_tree_depth
     // levels (tree_depth.h) they throw tree_too_deep.
     expression derivative(char var) const;
@@ -49,7 +58,8 @@ extern node_sequence parse_nodes;
 extern node_sequence derivative_nodes;
 
 // Runs the grammar over the scanner's current input: 0 accepted, 1 syntax error, 2 stack overflow.
-int parse();
+// The skipped characters and the error lines go to messages.
+int parse(const message_sink &messages = {});
 
 int derive_node(const node_sequence &nodes, int position, char var);
 int copy_subtree(const node_sequence &nodes, int position);

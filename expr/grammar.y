@@ -2,8 +2,8 @@
 #include "expr/expression.h"
 #include "expr/scanner.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 // The stacks hold 200 entries and do not grow: deeper formulas are refused as an overflow.
 #define YYINITDEPTH 200
@@ -18,9 +18,12 @@ const char *map_message(const char *message) {
     return message;
 }
 
-void yyerror(const char *message) { std::printf("ERREUR: %s\n", message); }
+void yyerror(const message_sink &messages, const char *message) {
+    if (messages)
+        messages(std::string("ERREUR: ") + message + "\n");
+}
 
-int formula_yylex();
+int formula_yylex(const message_sink &messages);
 
 // Appends a node built from its kind, children and (for leaves) the token's payload; returns its position.
 int append_node(char kind, int left, int right, const Node *payload = nullptr) {
@@ -48,6 +51,8 @@ using vantrelo::formula_yylex;
 %define api.prefix {formula_yy}
 %define api.value.type {vantrelo::Node}
 %define parse.error simple
+%parse-param {const vantrelo::message_sink &messages}
+%lex-param {const vantrelo::message_sink &messages}
 
 %token FUNCTION 258
 %token VARIABLE 259
@@ -83,14 +88,14 @@ namespace vantrelo {
 namespace {
 
 // The parser's lookahead value is a copy of the scanner's token value.
-int formula_yylex() {
-    const int token = next_token();
+int formula_yylex(const message_sink &messages) {
+    const int token = next_token(messages);
     formula_yylval = token_value;
     return token;
 }
 
 } // namespace
 
-int parse() { return formula_yyparse(); }
+int parse(const message_sink &messages) { return formula_yyparse(messages); }
 
 } // namespace vantrelo

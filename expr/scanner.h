@@ -20,7 +20,8 @@ extern Node token_value;
 
 // Installs a private copy of text as the input, dropping whatever was left of the previous one.
 void scan_text(const std::string &text);
-// The next token code, 0 at and after the end of the input.
-int next_token();
+// The next token code, 0 at and after the end of the input. The characters that no token takes
+// are skipped, each sent to skipped as itself.
+int next_token(const message_sink &skipped = {});
 
 } // namespace vantrelo

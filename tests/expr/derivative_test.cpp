@@ -78,9 +78,7 @@ TEST(Derivative, UnknownKindIsRefused) {
 }
 
 TEST(Derivative, EmptyTreeGivesAnEmptyExpression) {
-    testing::internal::CaptureStdout();
     const expression empty("");
-    testing::internal::GetCapturedStdout();
     const expression d = empty.derivative('x');
     EXPECT_TRUE(d.nodes.empty());
     EXPECT_EQ(d.text, "");

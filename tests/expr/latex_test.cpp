@@ -51,9 +51,7 @@ TEST_F(Latex, WholeFileOfASum) {
 }
 
 TEST_F(Latex, EmptyTreeHasNoDrawingAndNoRows) {
-    testing::internal::CaptureStdout();
     const expression empty("");
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(written(empty), preamble_line + "\n"
                                               " \\begin{tabular}{|l|l|l|l|l|l|}\n"
                                               " \\hline\n"

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace vantrelo {
 
@@ -25,9 +27,9 @@ struct parsed {
 };
 
 parsed parse_capturing(const std::string &text) {
-    testing::internal::CaptureStdout();
-    expression e(text);
-    return {e, testing::internal::GetCapturedStdout()};
+    std::string output;
+    expression e(text, [&output](std::string_view message) { output += message; });
+    return {e, output};
 }
 
 std::string repeated(const std::string &piece, int count) {
@@ -91,6 +93,35 @@ TEST(Parser, NodeSequencesMessagesAndOutcomes) {
         EXPECT_EQ(p.e.outcome, row.outcome);
         EXPECT_EQ(p.e.text, row.text) << "the text is kept as typed";
     }
+}
+
+// Each skipped character is one message, each error another, in the order they arise.
+TEST(Parser, MessagesArriveOneByOneInOrder) {
+    std::vector<std::string> messages;
+    const message_sink sink = [&messages](std::string_view m) { messages.emplace_back(m); };
+    const expression e("x =,+", sink);
+    EXPECT_EQ(messages, (std::vector<std::string>{" ", "=", ",", syntax_error}));
+    messages.clear();
+    expression again;
+    again.text = nested_parentheses(197);
+    again.parse_text(sink);
+    EXPECT_EQ(messages, std::vector<std::string>{stack_overflow});
+}
+
+// Without a sink the messages are dropped: the library writes nothing to the standard streams.
+TEST(Parser, NothingIsPrintedWithoutASink) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const expression e("sin x, y)");
+    expression again;
+    again.text = nested_parentheses(197);
+    again.parse_text();
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(e.outcome, parse_outcome::syntax_error);
+    EXPECT_EQ(again.outcome, parse_outcome::stack_overflow);
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "");
 }
 
 TEST(Parser, ConstantsKeepTheirValue) {

@@ -4,22 +4,27 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace vantrelo {
 
 namespace {
 
-// The token stream of a text as "( N1 - V:y ) F:C ... ;", with the echoed characters.
+// The token stream of a text as "( N1 - V:y ) F:C ... ;", with the skipped characters.
 struct scan_result {
     std::string tokens;
     std::string echoed;
 };
 
 scan_result scan_all(const std::string &text) {
-    testing::internal::CaptureStdout();
+    std::string echoed;
+    const message_sink skipped = [&echoed](std::string_view c) {
+        EXPECT_EQ(c.size(), 1u) << "one character at a time";
+        echoed += c;
+    };
     scan_text(text);
     std::ostringstream out;
-    for (int token = next_token(); token != token_end; token = next_token()) {
+    for (int token = next_token(skipped); token != token_end; token = next_token(skipped)) {
         if (out.tellp() > 0)
             out << ' ';
         switch (token) {
@@ -36,8 +41,7 @@ scan_result scan_all(const std::string &text) {
             out << static_cast<char>(token);
         }
     }
-    const int after_end = next_token();
-    std::string echoed = testing::internal::GetCapturedStdout();
+    const int after_end = next_token(skipped);
     EXPECT_EQ(after_end, token_end) << "the end of input keeps returning 0";
     return {out.str(), echoed};
 }
@@ -96,10 +100,8 @@ TEST(Scanner, NewTextReplacesUnreadInput) {
 
 TEST(Scanner, OnlyTheTokensMemberIsWritten) {
     scan_text("2 x");
-    testing::internal::CaptureStdout();
     ASSERT_EQ(next_token(), token_number);
     ASSERT_EQ(next_token(), token_variable);
-    testing::internal::GetCapturedStdout();
     EXPECT_EQ(token_value.value, 2.0) << "a variable leaves the earlier number in place";
 }
 

@@ -34,9 +34,7 @@ TEST(TreeDepth, OfParsedFormulas) {
     };
     for (const depth_row &row : rows) {
         SCOPED_TRACE(row.formula.substr(0, 40));
-        testing::internal::CaptureStdout();
         const expression e(row.formula);
-        testing::internal::GetCapturedStdout();
         EXPECT_EQ(tree_depth(e.nodes), row.depth);
     }
 }
