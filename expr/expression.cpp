@@ -4,8 +4,8 @@
 
 namespace vantrelo {
 
-node_sequence parse_nodes;
-node_sequence derivative_nodes;
+thread_local node_sequence parse_nodes;
+thread_local node_sequence derivative_nodes;
 
 expression::expression(const std::string &formula_text) : text(formula_text) { parse_text(); }
 

@@ -52,12 +52,15 @@ class expression {
     void refresh_text();
 };
 
+// The work areas are the thread's own, as are the scanner, the parser's stacks and the walks'
+// levels: parsing and differentiating on several threads at once share nothing.
+//
 // The parser's work area: cleared at the start of each parse, appended to by the grammar's actions.
-extern node_sequence parse_nodes;
+extern thread_local node_sequence parse_nodes;
 // The differentiation's work area: cleared by derivative(), appended to by the two functions below.
-extern node_sequence derivative_nodes;
+extern thread_local node_sequence derivative_nodes;
 
-// Runs the grammar over the scanner's current input: 0 accepted, 1 syntax error, 2 stack overflow.
+// Runs the grammar over this thread's scanner input: 0 accepted, 1 syntax error, 2 stack overflow.
 // The skipped characters and the error lines go to messages.
 int parse(const message_sink &messages = {});
 

@@ -23,7 +23,7 @@ void yyerror(const message_sink &messages, const char *message) {
         messages(std::string("ERREUR: ") + message + "\n");
 }
 
-int formula_yylex(const message_sink &messages);
+int formula_yylex(Node *value, const message_sink &messages);
 
 // Appends a node built from its kind, children and (for leaves) the token's payload; returns its position.
 int append_node(char kind, int left, int right, const Node *payload = nullptr) {
@@ -49,6 +49,7 @@ using vantrelo::formula_yylex;
 %}
 
 %define api.prefix {formula_yy}
+%define api.pure full
 %define api.value.type {vantrelo::Node}
 %define parse.error simple
 %parse-param {const vantrelo::message_sink &messages}
@@ -88,9 +89,9 @@ namespace vantrelo {
 namespace {
 
 // The parser's lookahead value is a copy of the scanner's token value.
-int formula_yylex(const message_sink &messages) {
+int formula_yylex(Node *value, const message_sink &messages) {
     const int token = next_token(messages);
-    formula_yylval = token_value;
+    *value = token_value;
     return token;
 }
 

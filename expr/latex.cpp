@@ -5,13 +5,12 @@
 #include <cstring>
 #include <fstream>
 #include <locale>
+#include <ostream>
 #include <string_view>
 
 namespace vantrelo {
 
 namespace {
-
-std::ofstream latex_stream;
 
 const char *const preamble =
     " \\documentclass[a4paper,11pt]{article} \\usepackage[french]{babel} "
@@ -48,76 +47,75 @@ const char *text_escape(char c) {
 }
 
 // Typed text goes into the document as text: a formula's "^" or "%" must not end the typesetting.
-void write_escaped(std::string_view text) {
+void write_escaped(std::ostream &out, std::string_view text) {
     for (const char c : text) {
         if (const char *escape = text_escape(c))
-            latex_stream << escape;
+            out << escape;
         else
-            latex_stream << c;
+            out << c;
     }
 }
 
 // The name up to its NUL, never past the array.
 std::string_view name_of(const Node &n) { return {n.name, strnlen(n.name, sizeof n.name)}; }
 
-void write_opening(const Node &n) {
-    latex_stream << " \\pstree{\\Tr{";
+void write_opening(std::ostream &out, const Node &n) {
+    out << " \\pstree{\\Tr{";
     const node_op op = op_of(n.kind);
     if (op == node_op::variable) {
-        latex_stream << ' ';
-        write_escaped(name_of(n));
+        out << ' ';
+        write_escaped(out, name_of(n));
     } else if (op == node_op::constant) {
-        latex_stream << ' ' << n.value;
+        out << ' ' << n.value;
     } else if (op != node_op::unknown) {
-        latex_stream << kind_row(op).latex;
+        out << kind_row(op).latex;
     } else {
-        latex_stream << ' ' << n.kind << ' ';
+        out << ' ' << n.kind << ' ';
     }
-    latex_stream << "}} { \n";
+    out << "}} { \n";
 }
 
-void write_row(const Node &n, int position) {
-    latex_stream << position << '&' << n.kind << '&' << n.left << '&' << n.right << '&';
+void write_row(std::ostream &out, const Node &n, int position) {
+    out << position << '&' << n.kind << '&' << n.left << '&' << n.right << '&';
     if (op_of(n.kind) == node_op::variable)
-        write_escaped(name_of(n));
-    latex_stream << '&';
+        write_escaped(out, name_of(n));
+    out << '&';
     if (op_of(n.kind) == node_op::constant)
-        latex_stream << n.value;
-    latex_stream << "\\\\ \\hline\n";
+        out << n.value;
+    out << "\\\\ \\hline\n";
 }
 
 } // namespace
 
-void write_pstree_node(const node_sequence &nodes, int position) {
+void write_pstree_node(std::ostream &out, const node_sequence &nodes, int position) {
     if (position == -1)
         return;
     const walk_level level;
     const Node &n = nodes[position];
-    write_opening(n);
-    write_pstree_node(nodes, n.left);
-    write_pstree_node(nodes, n.right);
-    latex_stream << "}\n";
+    write_opening(out, n);
+    write_pstree_node(out, nodes, n.left);
+    write_pstree_node(out, nodes, n.right);
+    out << "}\n";
 }
 
 bool write_latex(const expression &e, const char *file_name) {
     // Refused before the file is touched, so that no half-written document is left behind.
     if (tree_depth(e.nodes) > max_tree_depth)
         throw tree_too_deep();
-    latex_stream.clear();
-    latex_stream.open(file_name, std::ios::out | std::ios::trunc);
-    latex_stream.imbue(std::locale::classic());
-    latex_stream << preamble << '\n';
-    write_escaped(e.text);
-    latex_stream << '\n';
-    write_pstree_node(e.nodes, static_cast<int>(e.nodes.size()) - 1);
-    latex_stream << " \\begin{tabular}{|l|l|l|l|l|l|}\n";
-    latex_stream << " \\hline\n";
+    std::ofstream out(file_name, std::ios::out | std::ios::trunc);
+    out.imbue(std::locale::classic());
+    out << preamble << '\n';
+    write_escaped(out, e.text);
+    out << '\n';
+    write_pstree_node(out, e.nodes, static_cast<int>(e.nodes.size()) - 1);
+    out << " \\begin{tabular}{|l|l|l|l|l|l|}\n";
+    out << " \\hline\n";
     for (std::size_t i = 0; i < e.nodes.size(); ++i)
-        write_row(e.nodes[i], static_cast<int>(i));
-    latex_stream << " \\end{tabular} \\end{document}\n";
-    latex_stream.close();
+        write_row(out, e.nodes[i], static_cast<int>(i));
+    out << " \\end{tabular} \\end{document}\n";
+    out.close();
     // A failed open, write or close each leave the stream failed.
-    return !latex_stream.fail();
+    return !out.fail();
 }
 
 } // namespace vantrelo

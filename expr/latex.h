@@ -3,6 +3,8 @@
 
 #include "expr/expression.h"
 
+#include <ostream>
+
 namespace vantrelo {
 
 // Writes e to file_name, replacing its content; true when the file was opened, written and closed
@@ -10,7 +12,8 @@ namespace vantrelo {
 // LaTeX's special characters in the text and in variable names are written as text-mode escapes.
 bool write_latex(const expression &e, const char *file_name);
 
-// Writes the subtree at position as nested \pstree; position -1 writes nothing.
-void write_pstree_node(const node_sequence &nodes, int position);
+// Writes the subtree at position to out as nested \pstree, numbers as out's locale writes them;
+// position -1 writes nothing.
+void write_pstree_node(std::ostream &out, const node_sequence &nodes, int position);
 
 } // namespace vantrelo

@@ -115,6 +115,18 @@ TEST_F(Latex, UnknownKindIsDrawnAsItsCharacter) {
     EXPECT_NE(content.find("1&?&0&-1&&\\\\ \\hline\n"), std::string::npos);
 }
 
+TEST(LatexTree, SubtreeGoesToTheStreamGiven) {
+    const expression e("sin(x)*2,5");
+    std::ostringstream out;
+    write_pstree_node(out, e.nodes, -1);
+    EXPECT_EQ(out.str(), "");
+    write_pstree_node(out, e.nodes, 1);
+    EXPECT_EQ(out.str(), " \\pstree{\\Tr{ $\\sin$ }} { \n \\pstree{\\Tr{ x}} { \n}\n}\n");
+    out.str("");
+    write_pstree_node(out, e.nodes, 2);
+    EXPECT_EQ(out.str(), " \\pstree{\\Tr{ 2.5}} { \n}\n");
+}
+
 TEST_F(Latex, DeadNodesAreListedButNotDrawn) {
     expression d = expression("x+y").derivative('x');
     d.nodes[2].right = 0; // node 1 no longer hangs from the root
