@@ -59,12 +59,21 @@ void TPaintBox::repaint_dirty_area() {
     update(area);
 }
 
+// The area to repaint is copied out under the lock, so that Qt paints while the worker draws on.
 void TPaintBox::paintEvent(QPaintEvent *event) {
+    const QRect area = event->rect().intersected(QRect(0, 0, client_width(), client_height()));
+    QImage copy(area.size(), QImage::Format_RGB32);
+    {
+        std::lock_guard lock(mutex_);
+        const std::uint32_t *pixels = surface_.pixels().data();
+        for (int row = 0; row < area.height(); ++row) {
+            const std::uint32_t *from = pixels + (area.top() + row) * client_width() + area.left();
+            std::copy(from, from + area.width(),
+                      reinterpret_cast<std::uint32_t *>(copy.scanLine(row)));
+        }
+    }
     QPainter painter(this);
-    std::lock_guard lock(mutex_);
-    const QImage image(reinterpret_cast<const uchar *>(surface_.pixels().data()), client_width(),
-                       client_height(), client_width() * 4, QImage::Format_RGB32);
-    painter.drawImage(event->rect(), image, event->rect());
+    painter.drawImage(area.topLeft(), copy);
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent *event) {

@@ -1,13 +1,14 @@
 #!/bin/sh
 # The second half of CI: builds the test suite and the fuzz targets with clang, AddressSanitizer
 # and UndefinedBehaviorSanitizer into build-sanitize/ (no benchmarks), runs every test there, then
-# fuzzes each target for a minute from its seed corpus. Any report fails the run.
+# fuzzes each target for a minute from its seed corpus; then runs the threaded tests under
+# ThreadSanitizer in build-tsan/. Any report fails the run.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build=build-sanitize
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 -DVANTRELO_WERROR=ON \
-    -DVANTRELO_SANITIZE=ON -DVANTRELO_FUZZ=ON -DVANTRELO_BUILD_BENCH=OFF
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DVANTRELO_WERROR=ON -DVANTRELO_SANITIZE=ON -DVANTRELO_FUZZ=ON -DVANTRELO_BUILD_BENCH=OFF
 cmake --build "$build"
 # A status of its own, so that a report is never taken for a program's own failure status.
 export ASAN_OPTIONS=check_initialization_order=1:strict_init_order=1:exitcode=86
@@ -16,3 +17,17 @@ ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 for target in formula evaluation run; do
     ./scripts/fuzz.sh "$build" "$target" 60
 done
+
+# ThreadSanitizer, in a build of its own (it cannot share one with AddressSanitizer): the tests
+# where threads share data, the engine's helpers and the window's worker. The window tests that
+# end on an arithmetic fault are left out: the zero-width domain's division by zero is not seen
+# under ThreadSanitizer, a matter of the FPU's flags and not of threads.
+tsan=build-tsan
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DVANTRELO_WERROR=ON -DVANTRELO_TSAN=ON -DVANTRELO_BUILD_BENCH=OFF
+cmake --build "$tsan" --target paving_tests app_tests expr_tests
+export TSAN_OPTIONS="halt_on_error=1:exitcode=86:suppressions=$(pwd)/tests/sanitizers/tsan.supp"
+"$tsan/tests/paving/paving_tests" --gtest_filter='Engines.*'
+"$tsan/tests/expr/expr_tests" --gtest_filter='*Threads*'
+QT_QPA_PLATFORM=offscreen "$tsan/tests/app/app_tests" \
+    --gtest_filter='-RunOfTheWindow.ARefusedRunIsReportedAndLeavesTheTableEmpty'
