@@ -1,10 +1,12 @@
 #include "app/main_window.h"
 
 #include "app/settings_dialog.h"
+
 #include "interval/eval.h"
 #include "interval/fp_fault.h"
 #include "paving/example_maps.h"
 #include "paving/run_driver.h"
+#include <cstdio>
 
 namespace vantrelo {
 
@@ -86,6 +88,10 @@ void TForm1::start_run() {
     unwritten_files.clear();
     run_settings settings;
     settings.latex_folder = latex_folder;
+    // The window's parser still reports on its standard output.
+    settings.parser_messages = [](std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    };
     prepared_run run = prepare_run(*this, settings);
     formula_table = run.inputs.formulas.table();
     unwritten_files = std::move(run.unwritten_files);

@@ -60,6 +60,8 @@ run_result run_window_paving(headless_window &window, const cli_options &options
     run_result result;
     progress_line progress(console.err);
     run_settings settings;
+    // Standard output holds the summary alone: a script reads it.
+    settings.parser_messages = [&console](std::string_view text) { console.err << text; };
     pave_options &paving = settings.options;
     paving.epsilon = options.epsilon;
     paving.engine = options.engine;

@@ -14,11 +14,6 @@
 
 using namespace vantrelo;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    silence_stdout();
-    return 0;
-}
-
 namespace {
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }

@@ -10,11 +10,6 @@
 
 using namespace vantrelo;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    silence_stdout();
-    return 0;
-}
-
 namespace {
 
 void write_document(const expression &e) {

@@ -13,11 +13,6 @@
 
 using namespace vantrelo;
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    silence_stdout();
-    return 0;
-}
-
 namespace {
 
 // Enough boxes to reach the second and third levels of bisection and the preimage tests there.

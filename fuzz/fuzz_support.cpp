@@ -20,11 +20,6 @@ bool child_fits(int child, int position) { return child >= 0 && child < position
 
 } // namespace
 
-void silence_stdout() {
-    if (std::freopen("/dev/null", "w", stdout) == nullptr)
-        fail("cannot silence the standard output");
-}
-
 const std::filesystem::path &scratch_folder() {
     if (!scratch.empty())
         return scratch;

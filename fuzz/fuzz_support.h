@@ -1,4 +1,4 @@
-// What the fuzz targets share: a quiet standard output, a scratch folder for the LaTeX files, raw
+// What the fuzz targets share: a scratch folder for the LaTeX files, raw
 // doubles from the fuzzer's bytes and a structural check of node sequences.
 #pragma once
 
@@ -11,8 +11,6 @@
 
 namespace vantrelo {
 
-// The parser reports errors and echoes stray characters on the standard output.
-void silence_stdout();
 // A fresh folder under the temporary directory for the LaTeX files, made on first use and removed
 // when the process exits.
 const std::filesystem::path &scratch_folder();

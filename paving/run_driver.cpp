@@ -70,8 +70,9 @@ std::string refusal(const expression &e) {
     return "";
 }
 
-expression checked_formula(const std::string &label, const std::string &text) {
-    expression e(text);
+expression checked_formula(const std::string &label, const std::string &text,
+                           const message_sink &messages) {
+    expression e(text, messages);
     const std::string why = refusal(e);
     if (!why.empty())
         throw run_error(label + " " + quoted(text) + ": " + why);
@@ -145,8 +146,8 @@ prepared_run prepare_run(run_window &window, const run_settings &settings) {
         world_box(frames.image_x_min, frames.image_x_max, frames.image_y_min, frames.image_y_max));
     window.frames_bound(frames);
 
-    const expression f1 = checked_formula("F1", texts.f1);
-    const expression f2 = checked_formula("F2", texts.f2);
+    const expression f1 = checked_formula("F1", texts.f1, settings.parser_messages);
+    const expression f2 = checked_formula("F2", texts.f2, settings.parser_messages);
     run.inputs.formulas = differentiated_map(f1, f2);
     write_documents(run.inputs.formulas, settings.latex_folder, run.unwritten_files);
     return run;

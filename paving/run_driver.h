@@ -15,6 +15,8 @@ struct run_settings {
     pave_options options;
     // Where the six LaTeX files are written.
     std::filesystem::path latex_folder = ".";
+    // Where the parser's messages on F1 and F2 go; nowhere when empty.
+    message_sink parser_messages;
 };
 
 struct prepared_run {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 
 #include <csignal>
@@ -247,20 +249,25 @@ TEST(vantrelo_cli, quiet_run_prints_nothing_of_its_own) {
 struct failing_case {
     std::vector<std::string> args;
     int status;
-    std::string message; // the whole standard error
+    std::string message; // standard error after the parser's own lines
     bool latex_written;
+    // What the parser writes to standard error before: the characters it skips, its error line.
+    std::string parser_lines = "";
 };
+
+const std::string syntax_error = "ERREUR: syntax error\n";
+const std::string stack_overflow = "ERREUR: parser stack overflow\n";
 
 const std::string deep_sum = chain("+", 501);
 
 // Bad formulas and bounds: each is refused with a message of its own or stops at its fault, and
 // none leaves a boxes file or a picture, not even a fault in the middle of the paving.
 const failing_case failing_cases[] = {
-    {{"--f1", "x+"}, 1, "F1 \"x+\": syntax error", false},
-    {{"--f1", ""}, 1, "F1 \"\": syntax error", false},
-    {{"--f1", "2x"}, 1, "F1 \"2x\": syntax error", false},
-    {{"--f2", "sin y"}, 1, "F2 \"sin y\": syntax error", false},
-    {{"--f2", "y;"}, 1, "F2 \"y;\": syntax error", false},
+    {{"--f1", "x+"}, 1, "F1 \"x+\": syntax error", false, syntax_error},
+    {{"--f1", ""}, 1, "F1 \"\": syntax error", false, syntax_error},
+    {{"--f1", "2x"}, 1, "F1 \"2x\": syntax error", false, syntax_error},
+    {{"--f2", "sin y"}, 1, "F2 \"sin y\": syntax error", false, " " + syntax_error},
+    {{"--f2", "y;"}, 1, "F2 \"y;\": syntax error", false, syntax_error},
     {{"--f2", "z*y"}, 1, "F2 \"z*y\": unknown variable \"z\" (the variables are x and y)", false},
     {{"--f1", "log*x"},
      1,
@@ -276,11 +283,13 @@ const failing_case failing_cases[] = {
     {{"--f1", std::string(197, '(') + "x" + std::string(197, ')')},
      1,
      "F1 \"" + std::string(60, '(') + "...\": parser stack overflow",
-     false},
+     false,
+     stack_overflow},
     {{"--f2", std::string(198, '-') + "y"},
      1,
      "F2 \"" + std::string(60, '-') + "...\": parser stack overflow",
-     false},
+     false,
+     stack_overflow},
     {{"--f1", deep_sum},
      1,
      "F1 \"" + deep_sum.substr(0, 60) + "...\": nested more than 500 levels deep",
@@ -315,9 +324,22 @@ TEST(vantrelo_cli, bad_inputs_are_named_and_leave_no_boxes_file_and_no_picture) 
         const temp_dir work;
         const process_result run = run_cli_in(work, with_outputs(c.args));
         EXPECT_EQ(run.status, c.status) << "a crash has no status";
-        EXPECT_EQ(run.err, "vantrelo-cli: " + c.message + "\n");
+        EXPECT_EQ(run.err, c.parser_lines + "vantrelo-cli: " + c.message + "\n");
+        EXPECT_EQ(run.out, "") << "standard output holds the summary alone";
         EXPECT_EQ(work.names(), c.latex_written ? latex_files : std::set<std::string>{});
     }
+}
+
+// A script reads the summary from standard output: the characters that the parser skips go to
+// standard error.
+TEST(vantrelo_cli, standard_output_holds_the_summary_alone) {
+    const temp_dir work;
+    const process_result run =
+        run_cli_in(work, {"--f1", "x + y", "--f2", "x - y", "--epsilon", "0.05"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+    EXPECT_TRUE(run.out.starts_with("red ")) << run.out;
+    EXPECT_EQ(run.err, "    ");
 }
 
 TEST(vantrelo_cli, bad_usage_gives_status_2_and_runs_nothing) {

@@ -55,14 +55,11 @@ class RunDriver : public testing::Test {
     std::string refusal(const std::string &f1, const std::string &f2 = "y") {
         window.edit_texts().f1 = f1;
         window.edit_texts().f2 = f2;
-        testing::internal::CaptureStdout();
         try {
             prepare();
         } catch (const run_error &error) {
-            testing::internal::GetCapturedStdout();
             return error.what();
         }
-        testing::internal::GetCapturedStdout();
         return "";
     }
 };
