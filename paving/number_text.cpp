@@ -28,7 +28,8 @@ decimal_digits round_to_significant(double magnitude) {
     const std::string_view text(buffer, result.ptr);
     const auto e = text.find('e');
     decimal_digits rounded;
-    rounded.digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, e - 2));
+    rounded.digits.assign(text.substr(0, 1));
+    rounded.digits.append(text.substr(2, e - 2));
     rounded.digits.erase(rounded.digits.find_last_not_of('0') + 1);
     // The exponent is "+dd" or "-dd"; from_chars reads no "+" sign.
     const char *exponent_begin = text.data() + e + (text[e + 1] == '+' ? 2 : 1);
@@ -36,23 +37,35 @@ decimal_digits round_to_significant(double magnitude) {
     return rounded;
 }
 
-std::string plain_text(const decimal_digits &d, char separator) {
+// Texts are appended to in place: GCC 12 at -O3 takes the temporaries of operator+ for
+// overlapping copies (-Wrestrict).
+void append_plain(std::string &text, const decimal_digits &d, char separator) {
     if (d.exponent < 0) {
-        return "0" + std::string(1, separator) + std::string(-d.exponent - 1, '0') + d.digits;
+        text += '0';
+        text += separator;
+        text.append(static_cast<std::size_t>(-d.exponent - 1), '0');
+        text += d.digits;
+        return;
     }
     const auto integer_digits = static_cast<std::size_t>(d.exponent) + 1;
     if (d.digits.size() <= integer_digits) {
-        return d.digits + std::string(integer_digits - d.digits.size(), '0');
+        text += d.digits;
+        text.append(integer_digits - d.digits.size(), '0');
+        return;
     }
-    return d.digits.substr(0, integer_digits) + separator + d.digits.substr(integer_digits);
+    text.append(d.digits, 0, integer_digits);
+    text += separator;
+    text.append(d.digits, integer_digits);
 }
 
-std::string scientific_text(const decimal_digits &d, char separator) {
-    std::string text = d.digits.substr(0, 1);
+void append_scientific(std::string &text, const decimal_digits &d, char separator) {
+    text += d.digits[0];
     if (d.digits.size() > 1) {
-        text += separator + d.digits.substr(1);
+        text += separator;
+        text.append(d.digits, 1);
     }
-    return text + "E" + std::to_string(d.exponent);
+    text += 'E';
+    text += std::to_string(d.exponent);
 }
 
 } // namespace
@@ -70,9 +83,12 @@ std::string float_to_str(double value, char decimal_separator) {
     }
     const decimal_digits d = round_to_significant(std::fabs(value));
     const bool plain = d.exponent >= lowest_plain_exponent && d.exponent <= highest_plain_exponent;
-    const std::string magnitude =
-        plain ? plain_text(d, decimal_separator) : scientific_text(d, decimal_separator);
-    return value < 0 ? "-" + magnitude : magnitude;
+    std::string text = value < 0 ? "-" : "";
+    if (plain)
+        append_plain(text, d, decimal_separator);
+    else
+        append_scientific(text, d, decimal_separator);
+    return text;
 }
 
 } // namespace vantrelo
