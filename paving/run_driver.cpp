@@ -13,15 +13,22 @@ namespace vantrelo {
 
 namespace {
 
-// A long formula is cut in its message, which must stay readable in a message box.
+// A long formula is cut in its message, which must stay readable in a message box. Appended in
+// place: GCC 12 at -O3 takes the temporaries of operator+ for overlapping copies (-Wrestrict).
 std::string quoted(const std::string &text) {
     constexpr std::size_t shown = 60;
-    if (text.size() <= shown)
-        return "\"" + text + "\"";
-    std::size_t end = shown;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    return "\"" + text.substr(0, end) + "...\"";
+    std::string q = "\"";
+    if (text.size() <= shown) {
+        q += text;
+    } else {
+        std::size_t end = shown;
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        q.append(text, 0, end);
+        q += "...";
+    }
+    q += '"';
+    return q;
 }
 
 const char *parse_message(parse_outcome outcome) {

@@ -39,15 +39,23 @@ class formula_maker {
 
     std::string operation(int depth) {
         static const char *const exponents[] = {"2", "3", "(-1)", "(-2)"};
+        // Appended in place: GCC 12 at -O3 takes the temporaries of operator+ for overlapping
+        // copies (-Wrestrict).
+        std::string text;
         switch (pick(6)) {
         case 0:
-            return "(" + next(depth - 1) + ")^" + exponents[pick(4)];
+            text.append("(").append(next(depth - 1)).append(")^").append(exponents[pick(4)]);
+            return text;
         case 1:
-            return "-(" + next(depth - 1) + ")";
+            text.append("-(").append(next(depth - 1)).append(")");
+            return text;
         default: {
             static const char operators[] = {'+', '-', '*', '/'};
             const char op = operators[pick(4)];
-            return "(" + next(depth - 1) + ")" + op + "(" + next(depth - 1) + ")";
+            text.append("(").append(next(depth - 1)).append(")");
+            text += op;
+            text.append("(").append(next(depth - 1)).append(")");
+            return text;
         }
         }
     }
