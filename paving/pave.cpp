@@ -34,25 +34,6 @@ double outer_bound(const interval &c) {
     return c.upper();
 }
 
-// Bisection reaches epsilon wherever neighbouring doubles lie at most epsilon / 2 apart: the
-// midpoint of a wider component then falls strictly inside it. Further out, halves would come out
-// as wide as their box, and the paving would cut them forever.
-void check_bisectable(const box &X, double epsilon) {
-    for (int k = 1; k <= X.dim; ++k) {
-        const double bound = outer_bound(X[k]);
-        const std::string where =
-            "bound " + float_to_str(bound) + " of " + (k == 1 ? "[x]" : "[y]");
-        if (!std::isfinite(bound))
-            throw domain_refused(where + " is not a finite number");
-        const double reach = std::fabs(bound);
-        const double spacing = std::nextafter(reach, 2 * reach) - reach;
-        if (!(2 * spacing <= epsilon)) {
-            throw domain_refused(where + " is too large to cut boxes down to width " +
-                                 float_to_str(epsilon));
-        }
-    }
-}
-
 // The straightforward loop: one box at a time, each test walking the formula trees anew.
 void pave_reference(const run_inputs &inputs) {
     const box &X = inputs.domain;
@@ -74,6 +55,25 @@ void pave_reference(const run_inputs &inputs) {
 }
 
 } // namespace
+
+// Bisection reaches epsilon wherever neighbouring doubles lie at most epsilon / 2 apart: the
+// midpoint of a wider component then falls strictly inside it. Further out, halves would come out
+// as wide as their box, and the paving would cut them forever.
+void check_bisectable(const box &X, double epsilon) {
+    for (int k = 1; k <= X.dim; ++k) {
+        const double bound = outer_bound(X[k]);
+        const std::string where =
+            "bound " + float_to_str(bound) + " of " + (k == 1 ? "[x]" : "[y]");
+        if (!std::isfinite(bound))
+            throw domain_refused(where + " is not a finite number");
+        const double reach = std::fabs(bound);
+        const double spacing = std::nextafter(reach, 2 * reach) - reach;
+        if (!(2 * spacing <= epsilon)) {
+            throw domain_refused(where + " is too large to cut boxes down to width " +
+                                 float_to_str(epsilon));
+        }
+    }
+}
 
 paving_run::paving_run(const run_inputs &inputs)
     : options_(inputs.options), frame_(inputs.domain_frame) {

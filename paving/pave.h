@@ -11,6 +11,10 @@ namespace vantrelo {
 // down to the options' epsilon.
 void pave(const run_inputs &run);
 
+// Throws domain_refused when X cannot be bisected down to width epsilon: where neighbouring doubles
+// lie more than epsilon / 2 apart, halves would come out as wide as their box.
+void check_bisectable(const box &X, double epsilon);
+
 // The domain box X of a run with no frame to draw in, paving with f and options: what tests and
 // batch callers use when only the drawn boxes matter.
 void pave(const map_formulas &f, const box &X, const pave_options &options = {});
