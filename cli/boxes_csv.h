@@ -1,8 +1,8 @@
 // The boxes file: one CSV row per box the paving drew, in drawing order.
 #pragma once
 
-#include "cli/staged_file.h"
 #include "interval/box.h"
+#include "paving/staged_file.h"
 
 #include <fstream>
 #include <string>

@@ -1,8 +1,8 @@
 // Pictures of the paint boxes as PNG files.
 #pragma once
 
-#include "cli/staged_file.h"
 #include "paving/raster_canvas.h"
+#include "paving/staged_file.h"
 
 namespace vantrelo {
 

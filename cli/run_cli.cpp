@@ -4,10 +4,10 @@
 #include "cli/options.h"
 #include "cli/png_file.h"
 #include "cli/progress.h"
-#include "cli/staged_file.h"
 #include "interval/fp_fault.h"
 #include "paving/headless_window.h"
 #include "paving/run_driver.h"
+#include "paving/staged_file.h"
 
 #include <chrono>
 #include <memory>

@@ -1,5 +1,5 @@
 #include "cli/boxes_csv.h"
-#include "cli/staged_file.h"
+#include "paving/staged_file.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "cli/staged_file.h"
+#include "paving/staged_file.h"
 
 #include <cerrno>
 #include <cstdio>
