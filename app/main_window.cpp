@@ -46,6 +46,7 @@ TForm1::TForm1(error_reporter &errors, number_format numbers)
     run_done = false;
     planar_domain = true;
     show_texts(*this, texts_of(*this, "start"));
+    show_image_plane_ends(image_plane_ends);
     precision = 0.01;
 }
 
@@ -76,16 +77,15 @@ void TForm1::Button2Click() {
     // The worker draws on PaintBox1 until its paving ends.
     if (running())
         return;
-    formula_table.clear();
-    if (!planar_domain)
+    if (!planar_domain) {
+        formula_table.clear();
         return;
+    }
     reporting_faults(errors_, [this] { start_run(); });
 }
 
+// A refused run leaves the last run's picture, record and status line as they were.
 void TForm1::start_run() {
-    // A refused run has blanked both paint boxes: the last run's status no longer applies.
-    status_line->clear();
-    unwritten_files.clear();
     run_settings settings;
     settings.latex_folder = latex_folder;
     // The window's parser still reports on its standard output.
@@ -93,6 +93,7 @@ void TForm1::start_run() {
         std::fwrite(text.data(), 1, text.size(), stdout);
     };
     prepared_run run = prepare_run(*this, settings);
+    status_line->clear();
     formula_table = run.inputs.formulas.table();
     unwritten_files = std::move(run.unwritten_files);
     run_.start(std::move(run.inputs), unwritten_files);
@@ -178,7 +179,10 @@ void TForm1::frames_bound(const run_frames &frames) {
     image_y_min = frames.image_y_min;
     image_y_max = frames.image_y_max;
     image_frame = frame_over(*PaintBox2, image_x_min, image_x_max, image_y_min, image_y_max);
-    const double ends[] = {image_x_min, image_x_max, image_y_min, image_y_max};
+    show_image_plane_ends({image_x_min, image_x_max, image_y_min, image_y_max});
+}
+
+void TForm1::show_image_plane_ends(const double (&ends)[4]) {
     QLabel *const labels[] = {Label4, Label5, Label6, Label7};
     for (int k = 0; k < 4; ++k)
         set_fitted_caption(labels[k], qtext(number_text(ends[k])));

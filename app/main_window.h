@@ -121,6 +121,7 @@ class TForm1 : public QMainWindow, public run_window {
     void probe(int X, int Y);
     void mark_image();
     void start_run();
+    void show_image_plane_ends(const double (&ends)[4]);
 
     error_reporter &errors_;
     number_format numbers_;

@@ -7,8 +7,6 @@ namespace {
 
 constexpr int client_width = 930;
 constexpr int client_height = 584;
-// Only the legend uses purple: the paving draws degree 2 in fuchsia.
-constexpr tcolor clPurple{128, 0, 128};
 
 QColor legend_color(tcolor c) { return QColor(c.red, c.green, c.blue); }
 
@@ -58,11 +56,11 @@ void TForm1::build_inputs(QWidget *client) {
 void TForm1::build_legend(QWidget *client) {
     Label3 = legend_label(client, "Label3", {32, 112}, 1, clRed);
     Label13 = legend_label(client, "Label13", {248, 112}, 3, clBlack);
-    Label11 = legend_label(client, "Label11", {32, 136}, 2, clPurple);
+    Label11 = legend_label(client, "Label11", {32, 136}, 2, clFuchsia);
     Label12 = legend_label(client, "Label12", {248, 136}, 4, clGreen);
     Label10 = make_label(client, {"Label10",
                                   {464, 120, 199, 20},
-                                  "The indertminate domain",
+                                  "The indeterminate domain",
                                   16,
                                   legend_color(clYellow),
                                   true});
@@ -75,8 +73,8 @@ void TForm1::build_plots(QWidget *client) {
     Label6 = make_label(client, {"Label6", {512, 408, 32, 13}, "Label6"});
     Label4 = make_label(client, {"Label4", {520, 424, 32, 13}, "Label4"});
     Label5 = make_label(client, {"Label5", {872, 440, 32, 13}, "Label5"});
-    Label1 = make_label(client, {"Label1", {16, 528, 185, 17}, "Label1", 16, {}, false, true});
-    Label2 = make_label(client, {"Label2", {264, 528, 193, 17}, "Label2", 16, {}, false, true});
+    Label1 = make_label(client, {"Label1", {16, 528, 185, 17}, "", 16, {}, false, true});
+    Label2 = make_label(client, {"Label2", {264, 528, 193, 17}, "", 16, {}, false, true});
 }
 
 void TForm1::build_menu() {

@@ -14,7 +14,7 @@ constexpr int client_height = 267;
 } // namespace
 
 TForm2::TForm2(TForm1 *owner) : QDialog(owner), owner_(owner) {
-    setWindowTitle("Form2");
+    setWindowTitle("Settings");
     setFont(form_font());
     setFixedSize(client_width, client_height);
     move(527, 47);

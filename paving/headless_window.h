@@ -29,8 +29,8 @@ class headless_window : public run_window {
 
     // The frames of the last run that got as far as its bounds.
     const std::optional<run_frames> &frames() const { return frames_; }
-    // Label4 to Label7 as the window would show them: the image plane's ends, or the designer's
-    // captions before any run.
+    // Label4 to Label7 as the window shows them: the ends of the last run's image plane, or of
+    // the image plane every run shows.
     std::array<std::string, 4> image_plane_captions() const;
     const raster_canvas &domain() const { return domain_; }
     const raster_canvas &image() const { return image_; }

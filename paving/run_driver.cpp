@@ -1,10 +1,12 @@
 #include "paving/run_driver.h"
 
-#include "expr/classic_number.h"
 #include "expr/latex.h"
 #include "expr/tree_depth.h"
 #include "interval/eval.h"
+#include "interval/fp_fault.h"
+#include "paving/number_text.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -86,27 +88,67 @@ expression checked_formula(const std::string &label, const std::string &text,
     return e;
 }
 
-// "nan", "inf" and "1e400" read as numbers that no box can be cut from.
+// A bound is a whole number text, blanks around it allowed: "-1,5", "abc", "1xyz" and "0x10" are
+// refused rather than read as far as they go, and so are "nan", "inf" and "1e999".
+double read_bound(const std::string &text, const char *field) {
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t");
+    std::string_view number;
+    if (first != std::string::npos)
+        number = std::string_view(text).substr(first, last - first + 1);
+    if (number.empty())
+        throw domain_refused(std::string(field) + " is empty");
+    // from_chars reads no plus sign.
+    if (number.size() > 1 && number[0] == '+' && number[1] != '-')
+        number.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    const std::string named = std::string(field) + " " + quoted(text);
+    if (error == std::errc::invalid_argument || end != number.data() + number.size())
+        throw domain_refused(named + " is not a number");
+    if (error == std::errc::result_out_of_range)
+        throw domain_refused(named + " is out of range");
+    if (!std::isfinite(value))
+        throw domain_refused(named + " is not a finite number");
+    return value;
+}
+
 run_frames read_frames(const run_texts &texts) {
-    const std::string *bound_texts[] = {&texts.x_lower, &texts.x_upper, &texts.y_lower,
-                                        &texts.y_upper};
-    double bounds[4];
-    for (int k = 0; k < 4; ++k) {
-        bounds[k] = classic_strtod(bound_texts[k]->c_str());
-        if (!std::isfinite(bounds[k]))
-            throw domain_refused("bound " + quoted(*bound_texts[k]) + " of " +
-                                 (k < 2 ? "[x]" : "[y]") + " is not a finite number");
-    }
     run_frames frames;
-    frames.x_min = bounds[0];
-    frames.x_max = bounds[1];
-    frames.y_min = bounds[2];
-    frames.y_max = bounds[3];
-    frames.image_x_min = -6;
-    frames.image_x_max = 6;
-    frames.image_y_min = -4;
-    frames.image_y_max = 4;
+    frames.x_min = read_bound(texts.x_lower, "lower bound of [x]");
+    frames.x_max = read_bound(texts.x_upper, "upper bound of [x]");
+    frames.y_min = read_bound(texts.y_lower, "lower bound of [y]");
+    frames.y_max = read_bound(texts.y_upper, "upper bound of [y]");
+    frames.image_x_min = image_plane_ends[0];
+    frames.image_x_max = image_plane_ends[1];
+    frames.image_y_min = image_plane_ends[2];
+    frames.image_y_max = image_plane_ends[3];
     return frames;
+}
+
+std::string side_text(const char *name, const interval &side) {
+    return std::string(name) + " = [" + float_to_str(side.lower()) + ", " +
+           float_to_str(side.upper()) + "]";
+}
+
+// A domain that no paving could draw is refused before anything is drawn or written: a side of
+// zero width, or one so narrow that the picture's scale overflows.
+void check_domain(const box &domain, canvas &domain_canvas, double epsilon) {
+    const char *names[] = {"[x]", "[y]"};
+    for (int k = 1; k <= 2; ++k) {
+        if (domain[k].width() == 0)
+            throw domain_refused(side_text(names[k - 1], domain[k]) + " has zero width");
+    }
+    check_bisectable(domain, epsilon);
+    for (int k = 1; k <= 2; ++k) {
+        repere frame = frame_over(domain_canvas, 0, 1, 0, 1);
+        (k == 1 ? frame.x_range : frame.y_range) = domain[k];
+        try {
+            scale_of(frame);
+        } catch (const arithmetic_fault &) {
+            throw domain_refused(side_text(names[k - 1], domain[k]) + " is too narrow to draw");
+        }
+    }
 }
 
 box world_box(double x1, double x2, double y1, double y2) {
@@ -141,21 +183,24 @@ void write_documents(const map_formulas &map, const std::filesystem::path &folde
 
 } // namespace
 
+// Every input is read and checked before anything is drawn or written: a refused run leaves the
+// window's last picture and the files of the last run as they were.
 prepared_run prepare_run(run_window &window, const run_settings &settings) {
     const run_texts texts = window.texts();
     const run_frames frames = read_frames(texts);
     prepared_run run;
     run.inputs.options = settings.options;
     run.inputs.domain = world_box(frames.x_min, frames.x_max, frames.y_min, frames.y_max);
+    check_domain(run.inputs.domain, window.plane_canvas(plane::domain), settings.options.epsilon);
+    const expression f1 = checked_formula("F1", texts.f1, settings.parser_messages);
+    const expression f2 = checked_formula("F2", texts.f2, settings.parser_messages);
+    run.inputs.formulas = differentiated_map(f1, f2);
+
     run.inputs.domain_frame = bound_frame(window.plane_canvas(plane::domain), run.inputs.domain);
     run.inputs.image_frame = bound_frame(
         window.plane_canvas(plane::image),
         world_box(frames.image_x_min, frames.image_x_max, frames.image_y_min, frames.image_y_max));
     window.frames_bound(frames);
-
-    const expression f1 = checked_formula("F1", texts.f1, settings.parser_messages);
-    const expression f2 = checked_formula("F2", texts.f2, settings.parser_messages);
-    run.inputs.formulas = differentiated_map(f1, f2);
     write_documents(run.inputs.formulas, settings.latex_folder, run.unwritten_files);
     return run;
 }

@@ -18,6 +18,9 @@ struct run_texts {
     friend bool operator==(const run_texts &, const run_texts &) = default;
 };
 
+// The image plane that every run shows, [-6, 6] x [-4, 4], as x_min, x_max, y_min, y_max.
+inline constexpr double image_plane_ends[4] = {-6, 6, -4, 4};
+
 // The world rectangles of a run's two planes: the domain in the order its bounds were typed, and
 // the image plane.
 struct run_frames {

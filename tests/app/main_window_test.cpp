@@ -24,12 +24,13 @@ TEST_F(MainWindow, OpensWithTheStartUpValuesAndDesignCaptions) {
         EXPECT_EQ(edit->text(), row.caption);
     }
     const caption_row labels[] = {
-        {"Label1", "Label1"},
-        {"Label2", "Label2"},
-        {"Label4", "Label4"},
-        {"Label5", "Label5"},
-        {"Label6", "Label6"},
-        {"Label7", "Label7"},
+        // The mouse's coordinates, empty until it moves; the image plane's ends.
+        {"Label1", ""},
+        {"Label2", ""},
+        {"Label4", "-6"},
+        {"Label5", "6"},
+        {"Label6", "-4"},
+        {"Label7", "4"},
         {"Label8", "F1 :"},
         {"Label9", "F2 :"},
         {"Label14", "Bound for [x]"},
@@ -38,7 +39,7 @@ TEST_F(MainWindow, OpensWithTheStartUpValuesAndDesignCaptions) {
         {"Label11", "The domain of 2-injectivity degree"},
         {"Label13", "The domain of 3-injectivity degree"},
         {"Label12", "The domain of 4-injectivity degree"},
-        {"Label10", "The indertminate domain"},
+        {"Label10", "The indeterminate domain"},
     };
     for (const caption_row &row : labels) {
         SCOPED_TRACE(row.name);
@@ -116,7 +117,7 @@ struct legend_row {
 
 TEST_F(MainWindow, LegendShowsTheDegreeColours) {
     const legend_row rows[] = {{&TForm1::Label3, QColor(255, 0, 0)},
-                               {&TForm1::Label11, QColor(128, 0, 128)},
+                               {&TForm1::Label11, QColor(255, 0, 255)},
                                {&TForm1::Label13, QColor(0, 0, 0)},
                                {&TForm1::Label12, QColor(0, 128, 0)},
                                {&TForm1::Label10, QColor(255, 255, 0)}};
@@ -204,7 +205,7 @@ TEST_F(MainWindow, SiviaWithTheLineDimensionEmptiesTheTableAndDrawsNothing) {
     EXPECT_FALSE(form.running());
     EXPECT_TRUE(form.formula_table.empty());
     EXPECT_EQ(picture(form.PaintBox1), domain);
-    EXPECT_EQ(form.Label4->text(), "Label4") << "no run has set the image plane";
+    EXPECT_EQ(form.Label4->text(), "-6") << "the image plane's end, as at start-up";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 
 namespace vantrelo {
@@ -43,38 +44,62 @@ TEST_F(RunOfTheWindow, StartUpExampleColoursTheWholeDomain) {
     EXPECT_EQ(count_color(image, clWhite), image.width() * image.height());
 }
 
+std::string content_of(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 struct refusal_row {
     std::array<const char *, 6> edits;
     const char *message;
-    bool run_done;
 };
 
-TEST_F(RunOfTheWindow, ARefusedRunIsReportedAndLeavesTheTableEmpty) {
+// Each refused input is named in a message box; the last run's picture, record, status line and
+// LaTeX files stay as they were.
+TEST_F(RunOfTheWindow, ARefusedRunIsReportedAndLeavesTheLastRunAsItWas) {
     const refusal_row rows[] = {
-        {{"x+", "y^2", "-1", "1", "-0.1", "0.1"}, "Formula refused: F1 \"x+\": syntax error", true},
+        {{"x+", "y^2", "-1", "1", "-0.1", "0.1"}, "Formula refused: F1 \"x+\": syntax error"},
+        {{"", "y^2", "-1", "1", "-0.1", "0.1"}, "Formula refused: F1 \"\": syntax error"},
         {{"x^2", "z", "-1", "1", "-0.1", "0.1"},
-         "Formula refused: F2 \"z\": unknown variable \"z\" (the variables are x and y)",
-         true},
-        {{"x^2", "y^2", "-1", "1", "0", "0"}, "Arithmetic fault: division by zero", false},
-        {{"x^2", "y^2", "-1", "nan", "0", "1"},
-         "Domain refused: bound \"nan\" of [x] is not a finite number",
-         false},
+         "Formula refused: F2 \"z\": unknown variable \"z\" (the variables are x and y)"},
+        {{"x^2", "y^2", "", "1", "-0.1", "0.1"}, "Domain refused: lower bound of [x] is empty"},
+        {{"x^2", "y^2", "abc", "1", "-0.1", "0.1"},
+         "Domain refused: lower bound of [x] \"abc\" is not a number"},
+        {{"x^2", "y^2", "-1,5", "1", "-0.1", "0.1"},
+         "Domain refused: lower bound of [x] \"-1,5\" is not a number"},
+        {{"x^2", "y^2", "-1", "0x10", "-0.1", "0.1"},
+         "Domain refused: upper bound of [x] \"0x10\" is not a number"},
+        {{"x^2", "y^2", "-1", "nan", "-0.1", "0.1"},
+         "Domain refused: upper bound of [x] \"nan\" is not a finite number"},
+        {{"x^2", "y^2", "-1", "1", "-1e999", "0.1"},
+         "Domain refused: lower bound of [y] \"-1e999\" is out of range"},
+        {{"x^2", "y^2", "-1", "1", "0", "0"}, "Domain refused: [y] = [0, 0] has zero width"},
+        {{"x^2", "y^2", "-1", "1", "0", "1e-300"},
+         "Domain refused: [y] = [0, 1E-300] is too narrow to draw"},
+        {{"x^2", "y^2", "-1e20", "1", "-0.1", "0.1"},
+         "Domain refused: bound -1E20 of [x] is too large to cut boxes down to width 0.001"},
     };
+    run_to_end();
+    const QImage domain = picture(form.PaintBox1);
+    const QString status = form.status_line->text();
+    const std::string f1_tex = content_of(form.latex_folder / "f1.tex");
     for (const refusal_row &row : rows) {
         SCOPED_TRACE(row.message);
         errors.messages.clear();
-        form.formula_table = {expression("x"), expression("y")};
-        form.run_done = false;
         set_edits(row.edits);
         testing::internal::CaptureStdout();
         press_sivia();
         testing::internal::GetCapturedStdout();
         EXPECT_EQ(errors.messages, std::vector<std::string>{row.message});
-        EXPECT_TRUE(form.formula_table.empty());
-        EXPECT_EQ(form.run_done, row.run_done);
+        ASSERT_EQ(form.formula_table.size(), 6u);
+        EXPECT_EQ(form.formula_table[0].text, "x^2");
+        EXPECT_TRUE(form.run_done);
+        EXPECT_EQ(form.x_min, -1);
         EXPECT_FALSE(form.running());
         EXPECT_TRUE(form.Button2->isEnabled());
-        EXPECT_TRUE(form.status_line->text().isEmpty());
+        EXPECT_EQ(form.status_line->text(), status);
+        EXPECT_EQ(picture(form.PaintBox1), domain);
+        EXPECT_EQ(content_of(form.latex_folder / "f1.tex"), f1_tex);
     }
 }
 

@@ -85,7 +85,7 @@ TEST_F(SettingsDialog, ClosingByTheCloseBoxStoresNothing) {
 TEST_F(SettingsDialog, StartUpDialogIsHiddenWithItsDesignTexts) {
     Form2 = new TForm2(&form);
     EXPECT_FALSE(Form2->isVisible());
-    EXPECT_EQ(Form2->windowTitle(), "Form2");
+    EXPECT_EQ(Form2->windowTitle(), "Settings");
     EXPECT_EQ(Form2->Label1->text(), "Label1");
     EXPECT_EQ(Form2->Edit1->text(), "Edit1");
     EXPECT_EQ(Form2->Button1->text(), "OK");

@@ -91,30 +91,81 @@ TEST_F(RunDriver, SecondRunHasItsOwnFormulas) {
 TEST_F(RunDriver, BoundsAreOrderedButFieldsKeepTheTypedOrder) {
     bound_edit(window, 3) = "1";
     bound_edit(window, 4) = "-1";
-    bound_edit(window, 6) = "";
+    bound_edit(window, 6) = "0";
     const box domain = prepare().inputs.domain;
     EXPECT_EQ(window.frames()->x_min, 1);
     EXPECT_EQ(window.frames()->x_max, -1);
     EXPECT_EQ(domain[1].lower(), -1);
     EXPECT_EQ(domain[1].upper(), 1);
-    EXPECT_EQ(domain[2].lower(), -0.1) << "an empty field reads as 0";
+    EXPECT_EQ(domain[2].lower(), -0.1);
     EXPECT_EQ(domain[2].upper(), 0);
 }
 
-TEST_F(RunDriver, BoundTextsReadAsNumbersInTheClassicLocale) {
-    bound_edit(window, 3) = "  -2.5e0xyz";
-    bound_edit(window, 4) = "abc";
-    prepare();
-    EXPECT_EQ(window.frames()->x_min, -2.5);
-    EXPECT_EQ(window.frames()->x_max, 0);
+TEST_F(RunDriver, BoundTextsAreWholeNumbersWithBlanksAround) {
+    const std::pair<const char *, double> rows[] = {
+        {"  -2.5e0\t", -2.5}, {"+1", 1}, {"0.1", 0.1}, {".5", 0.5}, {"-0", 0}, {"1E-5", 1e-5}};
+    for (const auto &[text, value] : rows) {
+        SCOPED_TRACE(text);
+        bound_edit(window, 3) = text;
+        bound_edit(window, 4) = "2";
+        prepare();
+        EXPECT_EQ(window.frames()->x_min, value);
+    }
 }
 
-TEST_F(RunDriver, ZeroWidthDomainStopsAtTheFirstDrawing) {
-    bound_edit(window, 5) = "0";
-    bound_edit(window, 6) = "0";
-    EXPECT_THROW(prepare(), arithmetic_fault);
-    EXPECT_FALSE(window.frames().has_value());
-    EXPECT_EQ(latex_files_present(), 0);
+// Nothing is drawn or written for a refused domain, and the window keeps its last frames.
+TEST_F(RunDriver, RefusedBoundsAndDomainsNameTheFieldAndLeaveEverythingAsItWas) {
+    struct row {
+        int edit;
+        const char *text;
+        std::string message;
+        const char *y_lower = nullptr; // typed first, when given
+    };
+    const row rows[] = {
+        {3, "", "lower bound of [x] is empty"},
+        {4, "  ", "upper bound of [x] is empty"},
+        {3, "abc", "lower bound of [x] \"abc\" is not a number"},
+        {3, "  -2.5e0xyz", "lower bound of [x] \"  -2.5e0xyz\" is not a number"},
+        {5, "-1,5", "lower bound of [y] \"-1,5\" is not a number"},
+        {6, "0x10", "upper bound of [y] \"0x10\" is not a number"},
+        {6, "1 2", "upper bound of [y] \"1 2\" is not a number"},
+        {3, "nan", "lower bound of [x] \"nan\" is not a finite number"},
+        {4, "inf", "upper bound of [x] \"inf\" is not a finite number"},
+        {5, "-Infinity", "lower bound of [y] \"-Infinity\" is not a finite number"},
+        {6, "1e400", "upper bound of [y] \"1e400\" is out of range"},
+        {6, "1e-400", "upper bound of [y] \"1e-400\" is out of range"},
+        {3, "-1e309xyz", "lower bound of [x] \"-1e309xyz\" is not a number"},
+        {5, "0.1", "[y] = [0.1, 0.1] has zero width"},
+        {4, "-1", "[x] = [-1, -1] has zero width"},
+        {6, "1e-300", "[y] = [0, 1E-300] is too narrow to draw", "0"},
+        {6, "4.9e-324", "[y] = [0, 4.94065645841247E-324] is too narrow to draw", "0"},
+        {4, "1e20", "bound 1E20 of [x] is too large to cut boxes down to width 0.001"},
+    };
+    const run_frames before = *(prepare(), window.frames());
+    canvas &domain = window.plane_canvas(plane::domain);
+    domain.set_brush_color(clRed);
+    domain.set_pen_color(clRed);
+    domain.rectangle(0, 0, 10, 10);
+    const raster_canvas picture = window.domain();
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.text);
+        for (const char *name : latex_files)
+            fs::remove(work / name);
+        const run_texts texts = window.texts();
+        if (r.y_lower != nullptr)
+            bound_edit(window, 5) = r.y_lower;
+        bound_edit(window, r.edit) = r.text;
+        try {
+            prepare();
+            ADD_FAILURE() << "not refused";
+        } catch (const domain_refused &error) {
+            EXPECT_EQ(std::string(error.what()), r.message);
+        }
+        window.edit_texts() = texts;
+        EXPECT_EQ(window.frames()->x_min, before.x_min);
+        EXPECT_TRUE(window.domain().pixels() == picture.pixels()) << "nothing drawn";
+        EXPECT_EQ(latex_files_present(), 0);
+    }
 }
 
 TEST_F(RunDriver, RefusedFormulasNameTheFormulaAndTheFault) {
@@ -158,37 +209,6 @@ TEST_F(RunDriver, RefusedFormulasNameTheFormulaAndTheFault) {
 TEST_F(RunDriver, StackOverflowIsRefused) {
     const std::string deep = std::string(197, '(') + "y" + std::string(197, ')');
     EXPECT_EQ(refusal("x", deep), "F2 \"" + deep.substr(0, 60) + "...\": parser stack overflow");
-}
-
-// strtod reads these as numbers, but no box can be cut from them: the run stops before the
-// first drawing, as with a domain of zero width.
-TEST_F(RunDriver, BoundsThatAreNotFiniteNumbersAreRefused) {
-    struct row {
-        int edit;
-        const char *text;
-        const char *message;
-    };
-    const row rows[] = {
-        {3, "nan", "bound \"nan\" of [x] is not a finite number"},
-        {4, "inf", "bound \"inf\" of [x] is not a finite number"},
-        {5, "-Infinity", "bound \"-Infinity\" of [y] is not a finite number"},
-        {6, "1e400", "bound \"1e400\" of [y] is not a finite number"},
-        {3, "-1e309xyz", "bound \"-1e309xyz\" of [x] is not a finite number"},
-    };
-    for (const row &r : rows) {
-        SCOPED_TRACE(r.text);
-        headless_window fresh(start_up_texts());
-        bound_edit(fresh, r.edit) = r.text;
-        try {
-            prepare_run(fresh, settings);
-            ADD_FAILURE() << "not refused";
-        } catch (const domain_refused &error) {
-            EXPECT_EQ(std::string(error.what()), r.message);
-        }
-        EXPECT_FALSE(fresh.frames().has_value());
-        EXPECT_EQ(latex_files_present(), 0);
-        EXPECT_EQ(fresh.domain().pixel(0, 0), clWhite) << "nothing drawn";
-    }
 }
 
 // Root may write anywhere: a folder in the file's place is what makes the write fail here.
