@@ -2,6 +2,7 @@
 // way, to the same bits.
 #pragma once
 
+#include "interval/fp_fault.h"
 #include "paving/clusters.h"
 
 namespace vantrelo {
@@ -26,20 +27,49 @@ inline box cramer_solve(const box &jac, const box &r) {
     return s;
 }
 
+// Runs step, arithmetic of the proof's own, and tells whether it raised no fault. The flags are
+// left as they were before it: a fault there proves nothing about the user's formulas, so it makes
+// the test unproven instead of ending the run. Clearing is slow, so it is done only when a fault is
+// in the flags.
+template <typename Step> bool without_faults(Step step) {
+    const int before = raised_fp_faults();
+    if (before != 0) {
+        const fp_fault_scope clear;
+    }
+    step();
+    const int raised = raised_fp_faults();
+    if (raised != 0) {
+        const fp_fault_scope clear;
+    }
+    raise_fp_faults(before);
+    return raised == 0;
+}
+
 // The Jacobian is regular over the cluster and the Newton operator maps the cluster into itself,
-// so each point of Y has exactly one preimage in it. An undefined (empty) enclosure proves nothing.
+// so each point of Y has exactly one preimage in it. An undefined (empty) enclosure proves nothing,
+// nor does a step of the proof that faults. Faults in the enclosures of the formulas stay raised.
 // Formulas has image(box) and jacobian(box).
 template <typename Formulas>
 bool proves_one_preimage(const box &cluster, const box &Y, const Formulas &f) {
     const box jac = f.jacobian(cluster);
-    if (has_empty_component(jac) || contains(determinant(jac), 0.0))
+    if (has_empty_component(jac))
         return false;
-    const box m = midpoint(cluster);
-    const box r = f.image(m) - Y;
-    const box newton = m - preimage_proof::cramer_solve(jac, r);
-    if (has_empty_component(newton))
+    bool regular = false;
+    box m;
+    if (!without_faults([&] {
+            regular = !contains(determinant(jac), 0.0);
+            m = midpoint(cluster);
+        }) ||
+        !regular) {
         return false;
-    return subset(newton, cluster);
+    }
+    const box image = f.image(m);
+    bool inside = false;
+    const bool clean = without_faults([&] {
+        const box newton = m - preimage_proof::cramer_solve(jac, image - Y);
+        inside = !has_empty_component(newton) && subset(newton, cluster);
+    });
+    return clean && inside;
 }
 
 template <typename Formulas>

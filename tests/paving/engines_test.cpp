@@ -101,6 +101,16 @@ TEST(Engines, UndefinedRegionsAndFaults) {
         expect_same_paving(m);
 }
 
+// Near x = 0 the determinant of x^125 is subnormal and its inverse overflows: a fault of the
+// proof's own arithmetic, which leaves those boxes unproven instead of ending the run.
+TEST(Engines, ProofFaultsDoNotEndTheRun) {
+    const map_case m{"x^125", "y", "0", "0.02", "-0.01", "0.01"};
+    expect_same_paving(m);
+    const paving_record reference = pave_with(m, paving_engine::reference, 1);
+    EXPECT_EQ(reference.error, "");
+    EXPECT_FALSE(reference.boxes.empty());
+}
+
 map_case random_map(formula_maker &formulas, std::mt19937 &rng) {
     std::uniform_real_distribution<double> corner(-3.0, 2.0);
     std::uniform_real_distribution<double> side(0.1, 1.5);

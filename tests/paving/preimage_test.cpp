@@ -1,7 +1,11 @@
 #include "formulas.h"
+#include "interval/fp_fault.h"
 #include "paving/preimage.h"
 
 #include <gtest/gtest.h>
+
+#include <cfenv>
+#include <string>
 
 namespace vantrelo {
 
@@ -15,6 +19,7 @@ struct count_case {
     box Y;
     double eps;
     int degree;
+    const char *fault = ""; // a fault that ends the run, if any
 };
 
 TEST(Preimage, CountPreimages) {
@@ -35,6 +40,46 @@ TEST(Preimage, CountPreimages) {
     for (const count_case &r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(count_preimages(map_of(r.f1, r.f2), r.X, r.Y, r.eps), r.degree);
+    }
+}
+
+// A fault in the proof's own arithmetic leaves the test unproven (degree 0) and the flags as they
+// were before it, pre-raised ones included; a fault in the enclosure of a formula still ends the
+// run. Each row's domain is its one cluster.
+TEST(Preimage, ProofFaultsLeaveTheTestUnprovenFormulaFaultsEndTheRun) {
+    const count_case rows[] = {
+        {"1/det overflows: det is about 1e-311", "x^125", "y", make_box(0.003, 0.0031, 0, 1),
+         make_box(0, 1, 0, 1), 1, 0},
+        {"the cluster's midpoint overflows", "x", "y", make_box(1e308, 1.7e308, 0, 1),
+         make_box(1e308, 1.7e308, 0, 1), 1e308, 0},
+        {"f(m) - Y overflows", "x*1e308", "y", make_box(0.5, 1.7, 0, 1),
+         make_box(-1.7e308, 1.7e308, 0, 1), 2, 0},
+        {"the image enclosure overflows", "x^1000", "y", make_box(2, 3, 0, 1), make_box(0, 1, 0, 1),
+         1, 0, "overflow"},
+        {"the Jacobian enclosure overflows", "x^1000", "y", make_box(2, 2.03, 0, 1),
+         make_box(0, 1e308, 0, 1), 1, 0, "overflow"},
+    };
+    for (const count_case &r : rows) {
+        SCOPED_TRACE(r.name);
+        for (const int before : {0, FE_DIVBYZERO}) {
+            SCOPED_TRACE(before);
+            const fp_fault_scope scope;
+            raise_fp_faults(before);
+            const int degree = count_preimages(map_of(r.f1, r.f2), r.X, r.Y, r.eps);
+            const int raised = raised_fp_faults();
+            if (*r.fault == 0) {
+                EXPECT_EQ(degree, r.degree);
+                EXPECT_EQ(raised, before);
+                continue;
+            }
+            std::string fault;
+            try {
+                throw_fp_faults(raised & ~before);
+            } catch (const arithmetic_fault &error) {
+                fault = error.what();
+            }
+            EXPECT_EQ(fault, r.fault);
+        }
     }
 }
 
