@@ -17,7 +17,8 @@ expression::expression(const std::string &formula_text, const message_sink &mess
 void expression::parse_text(const message_sink &messages) {
     parse_nodes.clear();
     scan_text(text + ";");
-    outcome = static_cast<parse_outcome>(parse(messages));
+    error = {};
+    outcome = parse(error, messages);
     nodes = parse_nodes;
 }
 

@@ -23,13 +23,33 @@ struct Node {
 
 using node_sequence = std::vector<Node>;
 
-// Where the parser's messages go, in the order they arise: each character the scanner skips, as
-// itself, and each error as one line, "ERREUR: syntax error\n" or "ERREUR: parser stack
-// overflow\n". An empty sink drops them.
+// Where the parser's messages go, in the order they arise: each blank the scanner skips, as
+// itself, and each error as one line: "ERREUR: syntax error\n", "ERREUR: parser stack
+// overflow\n", or "ERREUR: " and the error's message for the other outcomes. An empty sink drops
+// them.
 using message_sink = std::function<void(std::string_view)>;
 
 // How the last parse of an expression's text ended.
-enum class parse_outcome { accepted = 0, syntax_error = 1, stack_overflow = 2 };
+enum class parse_outcome {
+    accepted = 0,
+    syntax_error = 1,
+    stack_overflow = 2,
+    // A character other than a blank that no token holds.
+    unexpected_character = 3,
+    // A constant that no double holds: read, it would be an infinity.
+    number_too_large = 4,
+};
+
+// Why and where a parse failed; an empty message and column 0 when it was accepted.
+struct parse_error {
+    // The whole phrase, the position included except for a stack overflow: "syntax error at
+    // column 3", "parser stack overflow", "unexpected character \"²\" at column 2", "number
+    // \"1e999\" is too large at column 1".
+    std::string message;
+    // Where the parse stopped, counting the text's characters from 1 (a UTF-8 sequence is one):
+    // the token the parser failed at, or one past the last character when it failed at the end.
+    int column = 0;
+};
 
 class expression {
   public:
@@ -38,6 +58,7 @@ class expression {
     // Kept for callers that must refuse a formula the parser rejected; nodes then hold a partial
     // tree.
     parse_outcome outcome = parse_outcome::accepted;
+    parse_error error;
 
     expression() = default;
     // Parses formula_text, dropping the parser's messages.
@@ -60,9 +81,9 @@ extern thread_local node_sequence parse_nodes;
 // The differentiation's work area: cleared by derivative(), appended to by the two functions below.
 extern thread_local node_sequence derivative_nodes;
 
-// Runs the grammar over this thread's scanner input: 0 accepted, 1 syntax error, 2 stack overflow.
-// The skipped characters and the error lines go to messages.
-int parse(const message_sink &messages = {});
+// Runs the grammar over this thread's scanner input; a failure is described in error. The
+// skipped blanks and the error lines go to messages.
+parse_outcome parse(parse_error &error, const message_sink &messages = {});
 
 int derive_node(const node_sequence &nodes, int position, char var);
 int copy_subtree(const node_sequence &nodes, int position);

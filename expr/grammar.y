@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string>
 
+// The skeleton defines yypcontext_expected_tokens for error messages that list what the parser
+// expected; these name the token it stopped at instead.
+#pragma GCC diagnostic ignored "-Wunused-function"
+
 // The stacks hold 200 entries and do not grow: deeper formulas are refused as an overflow.
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 200
@@ -18,9 +22,19 @@ const char *map_message(const char *message) {
     return message;
 }
 
-void yyerror(const message_sink &messages, const char *message) {
+void tell(const message_sink &messages, const std::string &line) {
     if (messages)
-        messages(std::string("ERREUR: ") + message + "\n");
+        messages("ERREUR: " + line + "\n");
+}
+
+std::string at_column(int column) { return " at column " + std::to_string(column); }
+
+// The stacks are full: the last token read is where the parse stopped.
+void yyerror(const message_sink &messages, parse_outcome &outcome, parse_error &error,
+             const char *message) {
+    outcome = parse_outcome::stack_overflow;
+    error = {message, token_column};
+    tell(messages, message);
 }
 
 int formula_yylex(Node *value, const message_sink &messages);
@@ -51,13 +65,17 @@ using vantrelo::formula_yylex;
 %define api.prefix {formula_yy}
 %define api.pure full
 %define api.value.type {vantrelo::Node}
-%define parse.error simple
+%define parse.error custom
 %parse-param {const vantrelo::message_sink &messages}
+%parse-param {vantrelo::parse_outcome &outcome}
+%parse-param {vantrelo::parse_error &error}
 %lex-param {const vantrelo::message_sink &messages}
 
 %token FUNCTION 258
 %token VARIABLE 259
 %token NUMBER 260
+%token UNEXPECTED 262
+%token TOO_LARGE 263
 %left '+' '-'
 %left '*' '/'
 %left '^'
@@ -85,6 +103,33 @@ expr
 
 %%
 
+// The skeleton declares this one outside any namespace. The parse fails at its lookahead, the
+// scanner's last token. A token that no rule takes says why itself; the line of a plain syntax
+// error keeps the wording that callers have always read.
+static int yyreport_syntax_error(const yypcontext_t *context,
+                                 const vantrelo::message_sink &messages,
+                                 vantrelo::parse_outcome &outcome, vantrelo::parse_error &error) {
+    using namespace vantrelo;
+    error.column = token_column;
+    switch (yypcontext_token(context)) {
+    case YYSYMBOL_UNEXPECTED:
+        outcome = parse_outcome::unexpected_character;
+        error.message = "unexpected character \"" + token_shown + "\"" + at_column(token_column);
+        tell(messages, error.message);
+        break;
+    case YYSYMBOL_TOO_LARGE:
+        outcome = parse_outcome::number_too_large;
+        error.message = "number \"" + token_shown + "\" is too large" + at_column(token_column);
+        tell(messages, error.message);
+        break;
+    default:
+        outcome = parse_outcome::syntax_error;
+        error.message = "syntax error" + at_column(token_column);
+        tell(messages, "syntax error");
+    }
+    return 0;
+}
+
 namespace vantrelo {
 namespace {
 
@@ -97,6 +142,10 @@ int formula_yylex(Node *value, const message_sink &messages) {
 
 } // namespace
 
-int parse(const message_sink &messages) { return formula_yyparse(messages); }
+parse_outcome parse(parse_error &error, const message_sink &messages) {
+    parse_outcome outcome = parse_outcome::accepted;
+    formula_yyparse(messages, outcome, error);
+    return outcome;
+}
 
 } // namespace vantrelo

@@ -19,6 +19,7 @@ struct outcome_text {
     std::string nodes;
     std::string messages;
     parse_outcome outcome;
+    std::string error;
     std::string dx;
     std::string dy;
 
@@ -30,6 +31,7 @@ outcome_text parse_and_derive(const std::string &formula) {
     const expression f(formula, [&out](std::string_view m) { out.messages += m; });
     out.nodes = node_text(f.nodes);
     out.outcome = f.outcome;
+    out.error = f.error.message + " | " + std::to_string(f.error.column);
     const expression dx = f.derivative('x');
     const expression dy = f.derivative('y');
     out.dx = dx.text + " | " + node_text(dx.nodes);
@@ -39,7 +41,8 @@ outcome_text parse_and_derive(const std::string &formula) {
 
 // Formulas that are accepted, and some that are refused with messages along the way.
 std::vector<std::string> formulas() {
-    std::vector<std::string> list = {"x = y,", "sin x", "(((x)", "a b", "x+y)", "2,5e-1 * sqr(y)"};
+    std::vector<std::string> list = {"x = y,",          "sin x", "(((x)",   "a b",           "x+y)",
+                                     "2,5e-1 * sqr(y)", "1.5.2", "y*1e999", "\xc3\xa9+x\xff"};
     formula_maker maker(23);
     for (int i = 0; i < 200; ++i)
         list.push_back(maker.next(5));
@@ -77,7 +80,9 @@ TEST(Threads, ParseAndDeriveOnTwoThreadsAtOnce) {
         EXPECT_TRUE(forward[k] == alone[i]) << list[i];
         EXPECT_TRUE(backward[k] == alone[j]) << list[j];
     }
-    EXPECT_EQ(alone[0].messages, " = ERREUR: syntax error\n") << "the messages are compared too";
+    EXPECT_EQ(alone[0].messages, " ERREUR: unexpected character \"=\" at column 3\n")
+        << "the messages are compared too";
+    EXPECT_EQ(alone[0].error, "unexpected character \"=\" at column 3 | 3") << "and the errors";
 }
 
 } // namespace
