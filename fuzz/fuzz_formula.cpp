@@ -31,11 +31,28 @@ void differentiate(const expression &f, char var) {
     write_document(d);
 }
 
+// What a caller refusing the formula shows: a message for each failure and none otherwise, and a
+// column within the text or one past its end.
+void check_error(const expression &f) {
+    const parse_error &error = f.error;
+    if (f.outcome == parse_outcome::accepted) {
+        if (!error.message.empty() || error.column != 0)
+            fail("an accepted parse reports an error");
+        return;
+    }
+    if (error.column < 1 || static_cast<std::size_t>(error.column) > f.text.size() + 1)
+        fail("a parse error's column lies outside the text");
+    const bool placed = error.message.ends_with(" at column " + std::to_string(error.column));
+    if (placed == (f.outcome == parse_outcome::stack_overflow))
+        fail("a parse error's message does not name its column, or a stack overflow's does");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const expression f(std::string(reinterpret_cast<const char *>(data), size));
     check_sequence(f.nodes, "parse");
+    check_error(f);
     try {
         write_document(f);
         differentiate(f, 'x');
