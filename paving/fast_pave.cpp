@@ -1,5 +1,6 @@
 #include "paving/image_tree.h"
 #include "paving/paving_run.h"
+#include "paving/preimage.h"
 #include "paving/preimage_proof.h"
 #include "paving/region_clusters.h"
 
@@ -59,11 +60,14 @@ bool meets(const tree_node &n, const target_bounds &Y) {
 
 // The regions of width at most eps whose image meets Y, into clusters, in the order in which
 // count_preimages bisects its way to them: depth first, the upper half first, the lower halves
-// waiting on a stack. Nodes beyond the store's budget go to spill.
-void gather(const image_tree &tree, pair_store &store, const target_bounds &Y, double eps,
+// waiting on a stack. Nodes beyond the store's budget go to spill. False when look is set and a
+// region past regions_before_looking dooms its cluster, as promising_clusters stops there.
+bool gather(const image_tree &tree, pair_store &store, const compiled_table &table,
+            const target_bounds &Y, double eps, bool look,
             std::vector<std::unique_ptr<node_pair>> &spill, region_clusters &clusters) {
     thread_local std::vector<const tree_node *> waiting;
     waiting.clear();
+    std::size_t gathered = 0;
     const tree_node *n = &tree.root();
     while (true) {
         if (n->faults != 0)
@@ -75,10 +79,14 @@ void gather(const image_tree &tree, pair_store &store, const target_bounds &Y, d
                 n = &halves.half[1];
                 continue;
             }
+            if (look && ++gathered > preimage_proof::regions_before_looking &&
+                preimage_proof::dooms_its_cluster(n->region(), table)) {
+                return false;
+            }
             clusters.add(n->region_x, n->region_y);
         }
         if (waiting.empty())
-            return;
+            return true;
         n = waiting.back();
         waiting.pop_back();
     }
@@ -86,7 +94,8 @@ void gather(const image_tree &tree, pair_store &store, const target_bounds &Y, d
 
 // The preimage test of box a over the kept tree: the same boxes visited in the same order, the same
 // faults raised. The image enclosure and width of a are those of its node, when the tree has it.
-int tree_count(const image_tree &tree, pair_store &store, const compiled_table &table,
+// look: whether the Jacobian formulas are isotone.
+int tree_count(const image_tree &tree, pair_store &store, const compiled_table &table, bool look,
                const box &a) {
     thread_local region_clusters clusters;
     thread_local tab_disjoint merged;
@@ -99,7 +108,8 @@ int tree_count(const image_tree &tree, pair_store &store, const compiled_table &
     if (own != nullptr)
         raise_fp_faults(own->faults);
     clusters.clear();
-    gather(tree, store, target_bounds(Y), eps, spill, clusters);
+    if (!gather(tree, store, table, target_bounds(Y), eps, look, spill, clusters))
+        return 0;
     clusters.merge();
     clusters.copy_to(merged);
     return preimage_proof::proven_count(merged, Y, table);
@@ -136,7 +146,8 @@ struct pending_box {
 class fast_engine {
   public:
     explicit fast_engine(const run_inputs &inputs)
-        : table_(inputs.formulas.table()), tree_(inputs.domain, table_), run_(inputs),
+        : table_(inputs.formulas.table()), look_(jacobian_is_isotone(inputs.formulas)),
+          tree_(inputs.domain, table_), run_(inputs),
           slots_(std::make_unique<box_test[]>(lookahead)) {
         const pave_options &options = inputs.options;
         const unsigned threads = std::max(
@@ -169,6 +180,7 @@ class fast_engine {
 
   private:
     compiled_table table_;
+    const bool look_;
     image_tree tree_;
     // One per thread, the drawing thread's first.
     std::vector<std::unique_ptr<pair_store>> stores_;
@@ -267,7 +279,7 @@ class fast_engine {
         t.state.store(claimed, std::memory_order_relaxed);
         try {
             fp_fault_scope scope;
-            t.degree = tree_count(tree_, store, table_, t.a);
+            t.degree = tree_count(tree_, store, table_, look_, t.a);
             t.faults = raised_fp_faults();
         } catch (...) {
             t.error = std::current_exception();

@@ -5,6 +5,8 @@
 #include "paving/clusters.h"
 #include "paving/map_formulas.h"
 
+#include <optional>
+
 namespace vantrelo {
 
 // Enclosures of f = (F1, F2) and of its Jacobian over b.
@@ -12,8 +14,16 @@ box image_box(const map_formulas &f, const box &b);
 box jacobian_box(const map_formulas &f, const box &b);
 bool is_regular(const box &jac);
 box cramer_solve(const box &jac, const box &r);
+// Whether each Jacobian formula encloses over a box what it encloses over any box inside it, as
+// long as neither enclosure raises a fault: it is built from x, y, formulas of neither, +, -, *,
+// squares, powers to a fixed natural exponent and quotients by a formula of neither x nor y.
+bool jacobian_is_isotone(const map_formulas &f);
 // The boxes of X down to width eps whose image may meet Y, gathered into merged clusters.
 tab_disjoint candidate_clusters(const map_formulas &f, const box &X, const box &Y, double eps);
+// The same, or none as soon as a gathered box shows that the proof cannot succeed
+// (preimage_proof::dooms_its_cluster): what the preimage test gathers.
+std::optional<tab_disjoint> promising_clusters(const map_formulas &f, const box &X, const box &Y,
+                                               double eps);
 // The number of clusters when each provably holds exactly one preimage of every point of Y; else 0.
 int proven_count(const map_formulas &f, const tab_disjoint &clusters, const box &Y);
 // The proven number of preimages in X of every point of Y, or 0 when nothing could be proven.

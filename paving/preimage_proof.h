@@ -5,6 +5,8 @@
 #include "interval/fp_fault.h"
 #include "paving/clusters.h"
 
+#include <cstddef>
+
 namespace vantrelo {
 
 namespace preimage_proof {
@@ -70,6 +72,27 @@ bool proves_one_preimage(const box &cluster, const box &Y, const Formulas &f) {
         inside = !has_empty_component(newton) && subset(newton, cluster);
     });
     return clean && inside;
+}
+
+// A test looks at the Jacobian of the candidate regions it gathers past this many: most tests meet
+// a handful, and looking costs an evaluation of the Jacobian each.
+inline constexpr std::size_t regions_before_looking = 32;
+
+// Whether the Jacobian enclosure over a candidate region shows that the cluster it ends up in
+// cannot be proven, so that the test may stop there with degree 0. Only for formulas that
+// jacobian_is_isotone accepts: their enclosures and the determinant's are made of +, -, * and
+// quotients by a fixed interval, whose bounds are the exact bounds rounded to nearest, and rounding
+// is monotone. So when the enclosures over the cluster raise no fault they hold those over the
+// region, and a determinant holding 0 over the region holds 0 over the cluster. A test whose
+// enclosures would have faulted ended the run before; stopping early skips that fault. The
+// region's own enclosures, which the full test never computes, leave no fault behind.
+template <typename Formulas> bool dooms_its_cluster(const box &region, const Formulas &f) {
+    bool singular = false;
+    const bool clean = without_faults([&] {
+        const box jac = f.jacobian(region);
+        singular = !has_empty_component(jac) && contains(determinant(jac), 0.0);
+    });
+    return clean && singular;
 }
 
 template <typename Formulas>

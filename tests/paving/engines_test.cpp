@@ -111,6 +111,18 @@ TEST(Engines, ProofFaultsDoNotEndTheRun) {
     EXPECT_FALSE(reference.boxes.empty());
 }
 
+// Maps whose Jacobian is singular everywhere or along a curve: tests stop at a singular region.
+TEST(Engines, DegenerateMaps) {
+    const map_case cases[] = {
+        {"0", "0", "-1", "1", "-0.1", "0.1", 0.01},
+        {"x", "x", "-1", "1", "-1", "1", 0.04},
+        {"x^2+y^2", "2*x^2+2*y^2", "-1", "1", "-1", "1", 0.04},
+        {"x^3-3*x*y^2", "3*x^2*y-y^3", "-1", "1", "-1", "1", 0.05},
+    };
+    for (const map_case &m : cases)
+        expect_same_paving(m);
+}
+
 map_case random_map(formula_maker &formulas, std::mt19937 &rng) {
     std::uniform_real_distribution<double> corner(-3.0, 2.0);
     std::uniform_real_distribution<double> side(0.1, 1.5);

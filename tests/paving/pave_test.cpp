@@ -1,5 +1,6 @@
 #include "formulas.h"
 #include "paving/pave.h"
+#include "paving/preimage.h"
 #include "paving/raster_canvas.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,39 @@ TEST_F(Pave, RealDegreesOfTheIdentity) {
     run.formulas = map_of("x", "y");
     pave_domain(make_box(0, 1, 0, 1));
     EXPECT_EQ(drawn, std::vector<std::string>{"[0,1]x[0,1] 1"});
+}
+
+std::vector<std::string> drawn_boxes(const map_formulas &f, const box &X, pave_options options) {
+    std::vector<std::string> drawn;
+    options.epsilon = 0.04;
+    options.on_drawn = [&drawn](const box &b, int degree) {
+        drawn.push_back(text(b) + " " + std::to_string(degree));
+    };
+    pave(f, X, options);
+    return drawn;
+}
+
+// A test that stops at a region whose Jacobian enclosure cannot be regular draws what the whole
+// search draws, on maps where it stops often.
+TEST(PaveEarlyExit, DrawsWhatTheWholeSearchDraws) {
+    const std::pair<const char *, const char *> maps[] = {
+        {"0", "0"}, {"x", "x"}, {"x^2", "y^2"}, {"x^3-3*x*y^2", "3*x^2*y-y^3"}, {"x*y", "x+y"},
+    };
+    const box X = make_box(-1, 1, -0.5, 0.5);
+    for (const auto &[f1, f2] : maps) {
+        SCOPED_TRACE(std::string(f1) + " ; " + f2);
+        const map_formulas f = map_of(f1, f2);
+        pave_options whole;
+        whole.degree = [&f](const box &domain, const box &a) {
+            const box Y = image_box(f, a);
+            return proven_count(f, candidate_clusters(f, domain, Y, width(a)), Y);
+        };
+        pave_options early;
+        early.engine = paving_engine::reference;
+        const std::vector<std::string> drawn = drawn_boxes(f, X, early);
+        EXPECT_EQ(drawn, drawn_boxes(f, X, whole));
+        EXPECT_FALSE(drawn.empty());
+    }
 }
 
 } // namespace
