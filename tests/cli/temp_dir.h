@@ -43,4 +43,15 @@ class temp_dir {
     std::filesystem::path path_;
 };
 
+// The files of a folder whose names begin with a dot: temporary files, in this suite's folders.
+inline std::set<std::string> hidden_names(const std::filesystem::path &folder) {
+    std::set<std::string> hidden;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with('.')) {
+            hidden.insert(entry.path().filename().string());
+        }
+    }
+    return hidden;
+}
+
 } // namespace vantrelo
