@@ -33,10 +33,6 @@ std::string quoted(const std::string &text) {
     return q;
 }
 
-const char *parse_message(parse_outcome outcome) {
-    return outcome == parse_outcome::stack_overflow ? "parser stack overflow" : "syntax error";
-}
-
 bool holds_variable(const node_sequence &nodes, int p) {
     const walk_level level;
     const Node &n = nodes[p];
@@ -64,7 +60,7 @@ bool is_integer_constant(const node_sequence &nodes, int p) {
 // Why a parsed formula cannot be paved as typed, or an empty text when it can.
 std::string refusal(const expression &e) {
     if (e.outcome != parse_outcome::accepted)
-        return parse_message(e.outcome);
+        return e.error.message;
     if (tree_depth(e.nodes) > max_formula_depth)
         return "nested more than " + std::to_string(max_formula_depth) + " levels deep";
     for (const Node &n : e.nodes) {

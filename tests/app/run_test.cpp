@@ -58,8 +58,14 @@ struct refusal_row {
 // LaTeX files stay as they were.
 TEST_F(RunOfTheWindow, ARefusedRunIsReportedAndLeavesTheLastRunAsItWas) {
     const refusal_row rows[] = {
-        {{"x+", "y^2", "-1", "1", "-0.1", "0.1"}, "Formula refused: F1 \"x+\": syntax error"},
-        {{"", "y^2", "-1", "1", "-0.1", "0.1"}, "Formula refused: F1 \"\": syntax error"},
+        {{"x+", "y^2", "-1", "1", "-0.1", "0.1"},
+         "Formula refused: F1 \"x+\": syntax error at column 3"},
+        {{"", "y^2", "-1", "1", "-0.1", "0.1"},
+         "Formula refused: F1 \"\": syntax error at column 1"},
+        {{"x²", "y^2", "-1", "1", "-0.1", "0.1"},
+         "Formula refused: F1 \"x²\": unexpected character \"²\" at column 2"},
+        {{"x^2", "y^2*1e999", "-1", "1", "-0.1", "0.1"},
+         "Formula refused: F2 \"y^2*1e999\": number \"1e999\" is too large at column 5"},
         {{"x^2", "z", "-1", "1", "-0.1", "0.1"},
          "Formula refused: F2 \"z\": unknown variable \"z\" (the variables are x and y)"},
         {{"x^2", "y^2", "", "1", "-0.1", "0.1"}, "Domain refused: lower bound of [x] is empty"},

@@ -177,7 +177,12 @@ TEST_F(RunDriver, RefusedFormulasNameTheFormulaAndTheFault) {
     const std::string deepest = chain("+", max_formula_depth);
     const std::string too_deep = chain("+", max_formula_depth + 1);
     const row rows[] = {
-        {"x+", "y", "F1 \"x+\": syntax error"},
+        {"x+", "y", "F1 \"x+\": syntax error at column 3"},
+        {"x²", "y", "F1 \"x²\": unexpected character \"²\" at column 2"},
+        {"x", "y_1", "F2 \"y_1\": unexpected character \"_\" at column 2"},
+        {"1.5*x", "y", ""},
+        {"1,5*x", " y ", ""},
+        {"x*1e999", "y", "F1 \"x*1e999\": number \"1e999\" is too large at column 3"},
         {"x+z", "y", "F1 \"x+z\": unknown variable \"z\" (the variables are x and y)"},
         {"x", "xa*y", "F2 \"xa*y\": unknown variable \"xa\" (the variables are x and y)"},
         {"x^y", "y", "F1 \"x^y\": exponent \"y\" is not an integer constant"},
@@ -193,7 +198,7 @@ TEST_F(RunDriver, RefusedFormulasNameTheFormulaAndTheFault) {
         {"x", deepest, ""},
         {"x", "y^3000000000",
          "F2 \"y^3000000000\": exponent \"3000000000.000000\" is not an integer constant"},
-        {"x", "y^1e400", "F2 \"y^1e400\": exponent \"inf\" is not an integer constant"},
+        {"x", "y^1e400", "F2 \"y^1e400\": number \"1e400\" is too large at column 3"},
         {"x", "y^-2147483648", ""},
     };
     for (const row &r : rows) {
