@@ -70,9 +70,9 @@ class option_reader {
 
     void read_file_option(const std::string &option) {
         if (option == "--png") {
-            options_.png_file = file_name(option);
+            options_.png_file = picture_file_name(option);
         } else if (option == "--image-png") {
-            options_.image_png_file = file_name(option);
+            options_.image_png_file = picture_file_name(option);
         } else if (option == "--boxes") {
             options_.boxes_file = file_name(option);
         } else if (option.starts_with("-")) {
@@ -101,6 +101,15 @@ class option_reader {
         std::string name = value(option);
         if (name.empty()) {
             throw usage_error(option + " needs a file name");
+        }
+        return name;
+    }
+
+    // Standard output takes the boxes file alone: it holds text.
+    std::string picture_file_name(const std::string &option) {
+        std::string name = file_name(option);
+        if (name == "-") {
+            throw usage_error(option + " needs a file: a picture does not go to standard output");
         }
         return name;
     }
@@ -153,7 +162,8 @@ Writes f1.tex, f2.tex and the four derivative documents into the working directo
   --png FILE       save the domain picture (497 x 361) as PNG
   --image-png FILE save the image plane (337 x 265) as PNG
   --boxes FILE     write every drawn box as CSV: x_lo,x_hi,y_lo,y_hi,degree
-                   (degree 1 to 4, 0 for undecided)
+                   (degree 1 to 4, 0 for undecided); '-' for standard output,
+                   which then holds the CSV alone (the summary goes to standard error)
   --reference      pave with the reference engine: one box at a time, every
                    enclosure computed anew (the same boxes, slower)
   --threads N      threads of the default engine (default: one per core)
@@ -161,8 +171,10 @@ Writes f1.tex, f2.tex and the four derivative documents into the working directo
   --help           show this help
 
 Exit status: 0 done, 1 the run failed (bad formula or bound, arithmetic fault, file
-error; a LaTeX file that cannot be written is named and the run goes on), 2 bad usage,
-130 interrupted (nothing but the LaTeX files written).
+error; a LaTeX file that cannot be written is named and the run goes on), 2 bad usage
+(output paths are checked before the run: no folder, no missing folder, no file for two
+outputs), 130 interrupted (nothing but the LaTeX files written); a third signal ends
+the run at once with 130 for SIGINT, 143 for SIGTERM.
 )";
 
 cli_options parse_options(const std::vector<std::string> &args) {

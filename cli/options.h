@@ -24,12 +24,14 @@ struct cli_options {
     paving_engine engine = paving_engine::fast;
     // 0 for one thread per core.
     unsigned threads = 0;
-    // An empty name writes no such file.
+    // An empty name writes no such file; "-" as the boxes file is standard output.
     std::string png_file;
     std::string image_png_file;
     std::string boxes_file;
     bool quiet = false;
     bool help = false;
+
+    bool boxes_on_standard_output() const { return boxes_file == "-"; }
 };
 
 extern const char *const usage_text;

@@ -1,6 +1,6 @@
 #include "cli/png_file.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QImage>
 
 #include <stdexcept>
@@ -12,9 +12,14 @@ void save_png(const raster_canvas &picture, const staged_file &file) {
     const QImage image(reinterpret_cast<const uchar *>(picture.pixels().data()),
                        picture.client_width(), picture.client_height(),
                        static_cast<qsizetype>(picture.client_width()) * 4, QImage::Format_RGB32);
-    if (!image.save(QFile::decodeName(file.temporary_path().c_str()), "PNG")) {
+    // Encoded in memory: writing to a file, QImage takes a short write on a full disk for a
+    // success.
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
         throw std::runtime_error("cannot write " + file.final_path());
     }
+    file.write(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
 }
 
 } // namespace vantrelo

@@ -2,6 +2,7 @@
 
 #include "cli/boxes_csv.h"
 #include "cli/options.h"
+#include "cli/output_paths.h"
 #include "cli/png_file.h"
 #include "cli/progress.h"
 #include "interval/fp_fault.h"
@@ -9,7 +10,9 @@
 #include "paving/run_driver.h"
 #include "paving/staged_file.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <optional>
@@ -30,16 +33,20 @@ struct staged_outputs {
     std::unique_ptr<staged_file> png;
     std::unique_ptr<staged_file> image_png;
 
-    explicit staged_outputs(const cli_options &options)
-        : boxes(stage(options.boxes_file)), png(stage(options.png_file)),
-          image_png(stage(options.image_png_file)) {}
+    staged_outputs(const cli_options &options, const cli_console &console)
+        : boxes(options.boxes_on_standard_output()
+                    ? std::make_unique<staged_file>(console.out, "standard output")
+                    : stage(options.boxes_file)),
+          png(stage(options.png_file)), image_png(stage(options.image_png_file)) {}
 
     void commit_all() {
+        std::vector<staged_file *> files;
         for (staged_file *file : {boxes.get(), png.get(), image_png.get()}) {
             if (file != nullptr) {
-                file->commit();
+                files.push_back(file);
             }
         }
+        commit_together(files);
     }
 };
 
@@ -86,10 +93,19 @@ run_result run_window_paving(headless_window &window, const cli_options &options
     return result;
 }
 
+// A summary lost on a closed pipe or a full disk is a failed run. The stream may not say why;
+// errno, cleared before the writes, does when it sits on a file descriptor.
+void flush_standard_output(std::ostream &out) {
+    if (!out.flush()) {
+        throw std::runtime_error(std::string("cannot write standard output") +
+                                 (errno == 0 ? "" : std::string(": ") + std::strerror(errno)));
+    }
+}
+
 bool stopped(const cli_console &console) { return console.stop != nullptr && console.stop->load(); }
 
 int run(const cli_options &options, const cli_console &console) {
-    staged_outputs outputs(options);
+    staged_outputs outputs(options, console);
     std::optional<boxes_csv> csv;
     if (outputs.boxes) {
         csv.emplace(*outputs.boxes);
@@ -110,9 +126,13 @@ int run(const cli_options &options, const cli_console &console) {
         save_png(window.image(), *outputs.image_png);
     }
     outputs.commit_all();
+    errno = 0;
     if (!options.quiet) {
-        console.out << summary_text(result.drawn, result.seconds) << '\n';
+        // Standard output that holds the boxes holds nothing else.
+        std::ostream &summary = options.boxes_on_standard_output() ? console.err : console.out;
+        summary << summary_text(result.drawn, result.seconds) << '\n';
     }
+    flush_standard_output(console.out);
     // A missing LaTeX file is an output lost: scripts must not take the run for a success.
     return result.unwritten_files.empty() ? exit_done : exit_failed;
 }
@@ -128,16 +148,21 @@ int run_cli(const std::vector<std::string> &args, const cli_console &console) {
     cli_options options;
     try {
         options = parse_options(args);
+        if (!options.help) {
+            check_output_paths(options);
+        }
     } catch (const usage_error &e) {
         console.err << program_name << ": " << e.what() << "\nTry '" << program_name
                     << " --help'.\n";
         return exit_usage;
     }
-    if (options.help) {
-        console.out << usage_text;
-        return exit_done;
-    }
     try {
+        if (options.help) {
+            errno = 0;
+            console.out << usage_text;
+            flush_standard_output(console.out);
+            return exit_done;
+        }
         return run(options, console);
     } catch (const arithmetic_fault &e) {
         return fail(console, std::string("arithmetic fault: ") + e.what());

@@ -1,5 +1,6 @@
 // Runs the vantrelo-cli executable in a fresh working directory.
 #include "deep_formulas.h"
+#include "fifo_reader.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -34,23 +38,81 @@ std::string content_of(const std::string &path) {
     return text.str();
 }
 
+// How a child is started besides its arguments.
+struct child_setup {
+    // Standard output into this path rather than into the file that wait() reads back.
+    std::string stdout_path;
+    // Standard output into a pipe that nobody reads.
+    bool stdout_closed_pipe = false;
+    // A limit on the size of every file written: a write past it fails as on a full disk.
+    rlim_t file_size_limit = RLIM_INFINITY;
+};
+
+child_setup into_closed_pipe() {
+    child_setup setup;
+    setup.stdout_closed_pipe = true;
+    return setup;
+}
+
+child_setup into_file(const std::string &path) {
+    child_setup setup;
+    setup.stdout_path = path;
+    return setup;
+}
+
+child_setup with_size_limit(rlim_t bytes) {
+    child_setup setup;
+    setup.file_size_limit = bytes;
+    return setup;
+}
+
 // vantrelo-cli started in a working directory; its streams go to files beside that directory,
 // so that it holds only what the run wrote.
 class cli_process {
   public:
-    cli_process(const temp_dir &work, const std::vector<std::string> &args) {
+    cli_process(const temp_dir &work, const std::vector<std::string> &args,
+                const child_setup &setup = {}) {
         std::vector<char *> argv{const_cast<char *>(VANTRELO_CLI)};
         for (const std::string &arg : args) {
             argv.push_back(const_cast<char *>(arg.c_str()));
         }
         argv.push_back(nullptr);
+        int pipe_ends[2] = {-1, -1};
+        if (setup.stdout_closed_pipe && pipe(pipe_ends) == 0) {
+            close(pipe_ends[0]);
+        }
         child_ = fork();
         if (child_ == 0) {
-            exec_in(work, argv);
+            exec_in(work, argv, setup, pipe_ends[1]);
+        }
+        if (pipe_ends[1] >= 0) {
+            close(pipe_ends[1]);
         }
     }
 
     void signal(int number) const { kill(child_, number); }
+
+    // Sends the signal and waits until the child has taken it, so that the next one is not
+    // merged with it while both are pending.
+    void signal_and_wait_taken(int number) const {
+        signal(number);
+        const unsigned long bit = 1ul << (number - 1);
+        for (int tries = 0; tries < 10000; ++tries) {
+            std::ifstream status("/proc/" + std::to_string(child_) + "/status");
+            bool pending = false, running = false;
+            for (std::string line; std::getline(status, line);) {
+                if (line.starts_with("State:")) {
+                    running = line.find('Z') == std::string::npos;
+                } else if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
+                    pending = pending || (std::stoul(line.substr(7), nullptr, 16) & bit) != 0;
+                }
+            }
+            if (!running || !pending) {
+                return;
+            }
+            usleep(1000);
+        }
+    }
 
     process_result wait() const {
         process_result result;
@@ -67,19 +129,28 @@ class cli_process {
     temp_dir streams_;
     pid_t child_ = -1;
 
-    [[noreturn]] void exec_in(const temp_dir &work, const std::vector<char *> &argv) const {
-        const int out = open(streams_.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    [[noreturn]] void exec_in(const temp_dir &work, const std::vector<char *> &argv,
+                              const child_setup &setup, int pipe_end) const {
+        const std::string out_path =
+            setup.stdout_path.empty() ? streams_.file("out") : setup.stdout_path;
+        const int out = setup.stdout_closed_pipe
+                            ? pipe_end
+                            : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = open(streams_.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const rlimit size_limit{setup.file_size_limit, setup.file_size_limit};
+        // Ignored, the signal of a write past the limit leaves the write to fail.
         if (out >= 0 && err >= 0 && dup2(out, STDOUT_FILENO) >= 0 &&
-            dup2(err, STDERR_FILENO) >= 0 && chdir(work.path().c_str()) == 0) {
+            dup2(err, STDERR_FILENO) >= 0 && chdir(work.path().c_str()) == 0 &&
+            std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &size_limit) == 0) {
             execv(VANTRELO_CLI, argv.data());
         }
         _exit(127);
     }
 };
 
-process_result run_cli_in(const temp_dir &work, const std::vector<std::string> &args) {
-    return cli_process(work, args).wait();
+process_result run_cli_in(const temp_dir &work, const std::vector<std::string> &args,
+                          const child_setup &setup = {}) {
+    return cli_process(work, args, setup).wait();
 }
 
 const std::set<std::string> latex_files{"f1.tex",      "f2.tex",      "df1-dx1.tex",
@@ -377,12 +448,213 @@ TEST(vantrelo_cli, unwritable_latex_files_are_named_and_the_run_goes_on) {
     EXPECT_EQ(content_of(work.file("boxes.csv")), content_of(clean.file("boxes.csv")));
 }
 
-TEST(vantrelo_cli, unwritable_boxes_file_fails_before_the_run) {
+struct path_check_case {
+    std::vector<std::string> args;
+    // Made in the working directory first: a name ending in '/' is a folder, "link>target" a
+    // symbolic link.
+    std::vector<std::string> made;
+    std::string message;
+};
+
+void make_in(const temp_dir &work, const std::vector<std::string> &made) {
+    for (const std::string &item : made) {
+        const auto arrow = item.find('>');
+        if (arrow != std::string::npos) {
+            std::filesystem::create_symlink(item.substr(arrow + 1),
+                                            work.path() / item.substr(0, arrow));
+        } else {
+            std::filesystem::create_directories(work.path() / item);
+        }
+    }
+}
+
+std::set<std::string> made_names(const std::vector<std::string> &made) {
+    std::set<std::string> names;
+    for (const std::string &item : made) {
+        names.insert(item.substr(0, item.find_first_of(">/")));
+    }
+    return names;
+}
+
+std::vector<path_check_case> path_check_cases() {
+    std::vector<path_check_case> cases = {
+        {{"--boxes", "out"}, {"out/"}, "--boxes out: is a folder, not a file"},
+        {{"--png", "."}, {}, "--png .: is a folder, not a file"},
+        {{"--image-png", "sub/"}, {}, "--image-png sub/: names a folder, not a file"},
+        {{"--boxes", "missing/boxes.csv"},
+         {},
+         "--boxes missing/boxes.csv: folder missing does not exist"},
+        {{"--image-png", "link.png"},
+         {"link.png>gone/i.png"},
+         "--image-png link.png: folder gone does not exist"},
+        {{"--boxes", "a"}, {"a>b", "b>a"}, "--boxes a: Too many levels of symbolic links"},
+        {{"--png", "x.png", "--image-png", "./x.png"},
+         {},
+         "--image-png ./x.png: the same file as --png x.png"},
+        {{"--boxes", "b.csv", "--png", "link"},
+         {"link>b.csv"},
+         "--png link: the same file as --boxes b.csv"},
+        {{"--boxes", "sub/../b.csv", "--image-png", "b.csv"},
+         {"sub/"},
+         "--image-png b.csv: the same file as --boxes sub/../b.csv"},
+        {{"--png", "tex-link"},
+         {"tex-link>f2.tex"},
+         "--png tex-link: the same file as the LaTeX file f2.tex"},
+        {{"--boxes", "out.csv"},
+         {"f1.tex>out.csv"},
+         "--boxes out.csv: the same file as the LaTeX file f1.tex"},
+        {{"--png", "-"}, {}, "--png needs a file: a picture does not go to standard output"},
+    };
+    for (const std::string &latex : latex_files) {
+        cases.push_back({{"--boxes", "./" + latex},
+                         {},
+                         "--boxes ./" + latex + ": the same file as the LaTeX file " + latex});
+    }
+    return cases;
+}
+
+// Nothing is written, not even the LaTeX files, when an output could not be written.
+TEST(vantrelo_cli, output_paths_are_checked_before_the_run) {
+    for (const path_check_case &c : path_check_cases()) {
+        SCOPED_TRACE(c.message);
+        const temp_dir work;
+        make_in(work, c.made);
+        const process_result run = run_cli_in(work, c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "vantrelo-cli: " + c.message + "\nTry 'vantrelo-cli --help'.\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(work.names(), made_names(c.made));
+    }
+}
+
+const std::vector<std::string> small_run{"--example", "m", "--x", "0", "1", "--epsilon", "0.05"};
+
+std::vector<std::string> small_run_with(const std::vector<std::string> &args) {
+    std::vector<std::string> line = args;
+    line.insert(line.end(), small_run.begin(), small_run.end());
+    return line;
+}
+
+// The boxes file of the small run, written to a regular file.
+std::string small_run_boxes() {
     const temp_dir work;
-    const process_result run = run_cli_in(work, {"--boxes", "missing/boxes.csv"});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "vantrelo-cli: cannot write missing/boxes.csv: No such file or directory\n");
-    EXPECT_TRUE(work.names().empty());
+    EXPECT_EQ(run_cli_in(work, small_run_with({"--boxes", "boxes.csv", "--quiet"})).status, 0);
+    return content_of(work.file("boxes.csv"));
+}
+
+mode_t file_type(const std::string &path) {
+    struct stat status {};
+    EXPECT_EQ(lstat(path.c_str(), &status), 0) << path;
+    return status.st_mode & S_IFMT;
+}
+
+// A FIFO gets the content from a reader; a device, made here as a copy of /dev/null, stays one;
+// a link stays a link. Outputs may share a character device.
+TEST(vantrelo_cli, writes_into_fifos_and_devices_in_place) {
+    const std::string expected_boxes = small_run_boxes();
+    const temp_dir work;
+    ASSERT_EQ(mkfifo(work.file("fifo").c_str(), 0644), 0);
+    ASSERT_EQ(mknod(work.file("device").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0) << "needs root";
+    std::filesystem::create_symlink("/dev/null", work.path() / "null-link");
+    fifo_reader reader(work.file("fifo"));
+    const process_result run = run_cli_in(
+        work, small_run_with({"--boxes", "fifo", "--png", "device", "--image-png", "null-link"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(reader.received(), expected_boxes);
+    EXPECT_EQ(file_type(work.file("fifo")), S_IFIFO);
+    EXPECT_EQ(file_type(work.file("device")), S_IFCHR);
+    EXPECT_EQ(file_type(work.file("null-link")), S_IFLNK);
+    std::set<std::string> expected = latex_files;
+    expected.insert({"fifo", "device", "null-link"});
+    EXPECT_EQ(work.names(), expected);
+
+    const temp_dir null_work;
+    const process_result null_run = run_cli_in(
+        null_work,
+        small_run_with({"--boxes", "/dev/null", "--png", "/dev/null", "--image-png", "/dev/null"}));
+    EXPECT_EQ(null_run.status, 0) << null_run.err;
+    EXPECT_EQ(null_work.names(), latex_files);
+    EXPECT_EQ(file_type("/dev/null"), S_IFCHR);
+}
+
+TEST(vantrelo_cli, boxes_on_standard_output_leave_it_to_them_alone) {
+    const std::string expected_boxes = small_run_boxes();
+    const temp_dir work;
+    const process_result run = run_cli_in(work, small_run_with({"--boxes", "-"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected_boxes);
+    EXPECT_TRUE(run.err.starts_with("red ") && run.err.ends_with(" s\n")) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "the summary alone";
+    EXPECT_EQ(work.names(), latex_files);
+}
+
+struct failed_write_case {
+    const char *name;
+    std::vector<std::string> args;
+    child_setup setup;
+    std::string message;
+};
+
+// Standard output that cannot be written fails the run, with a message rather than a death by
+// SIGPIPE; when it was to hold the boxes, the picture asked for keeps its old content.
+TEST(vantrelo_cli, a_failed_write_of_standard_output_fails_the_run) {
+    const std::string broken_pipe = "cannot write standard output: Broken pipe";
+    const std::string full = "cannot write standard output: No space left on device";
+    const failed_write_case cases[] = {
+        {"summary into a closed pipe", small_run, into_closed_pipe(), broken_pipe},
+        {"summary into a full device", small_run, into_file("/dev/full"), full},
+        {"help into a closed pipe", {"--help"}, into_closed_pipe(), broken_pipe},
+        {"boxes into a closed pipe", small_run_with({"--boxes", "-", "--png", "p.png"}),
+         into_closed_pipe(), broken_pipe},
+        {"boxes into a full device", small_run_with({"--boxes", "-", "--png", "p.png"}),
+         into_file("/dev/full"), full},
+    };
+    for (const failed_write_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const temp_dir work;
+        std::ofstream(work.file("p.png")) << "old";
+        const process_result run = run_cli_in(work, c.args, c.setup);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "vantrelo-cli: " + c.message + "\n");
+        EXPECT_EQ(content_of(work.file("p.png")), "old");
+        EXPECT_TRUE(hidden_names(work.path()).empty());
+    }
+}
+
+// A write that fails halfway, as on a full disk, leaves every output as it was and no temporary
+// file. The limit lets the small LaTeX files through.
+TEST(vantrelo_cli, a_full_disk_leaves_the_old_outputs_and_no_temporary_file) {
+    const std::vector<std::string> start{"--epsilon", "0.05", "--quiet"};
+    const failed_write_case cases[] = {
+        {"boxes file past the limit",
+         {"--boxes", "b.csv", "--png", "p.png", "--image-png", "i.png"},
+         with_size_limit(4096),
+         "cannot write b.csv"},
+        {"picture past the limit",
+         {"--png", "p.png", "--image-png", "i.png"},
+         with_size_limit(1024),
+         "cannot write p.png: File too large"},
+        {"full device before the files",
+         {"--boxes", "/dev/full", "--png", "p.png", "--image-png", "i.png"},
+         {},
+         "cannot write /dev/full: No space left on device"},
+    };
+    for (const failed_write_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const temp_dir work;
+        for (const char *name : {"b.csv", "p.png", "i.png"}) {
+            std::ofstream(work.file(name)) << "old";
+        }
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), start.begin(), start.end());
+        const process_result run = run_cli_in(work, args, c.setup);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.ends_with("vantrelo-cli: " + c.message + "\n")) << run.err;
+        for (const char *name : {"b.csv", "p.png", "i.png"}) {
+            EXPECT_EQ(content_of(work.file(name)), "old") << name;
+        }
+        EXPECT_TRUE(hidden_names(work.path()).empty());
+    }
 }
 
 TEST(vantrelo_cli, interrupted_run_writes_no_boxes_file_and_no_picture) {
@@ -398,6 +670,81 @@ TEST(vantrelo_cli, interrupted_run_writes_no_boxes_file_and_no_picture) {
     EXPECT_EQ(run.status, 130);
     EXPECT_EQ(run.err, "vantrelo-cli: interrupted; no boxes file or picture written\n");
     EXPECT_EQ(work.names(), latex_files);
+}
+
+struct signal_case {
+    const char *name;
+    std::vector<int> sent;
+    // Sent while the run writes its boxes into a FIFO that is not read, with pictures staged;
+    // else during a long paving.
+    bool while_committing;
+    int status;
+    // Standard error; nothing to check when it depends on whether the run stopped before the
+    // third signal came.
+    const char *message;
+};
+
+const char *const stopped_message = "vantrelo-cli: interrupted; no boxes file or picture written\n";
+const char *const grace_message = "vantrelo-cli: the run did not stop within 2 s; ended at once\n";
+const char *const third_message = "vantrelo-cli: third signal; ended at once\n";
+
+const signal_case signal_cases[] = {
+    {"two SIGINTs during the paving", {SIGINT, SIGINT}, false, 130, stopped_message},
+    {"three SIGINTs during the paving", {SIGINT, SIGINT, SIGINT}, false, 130, nullptr},
+    {"one SIGTERM while committing", {SIGTERM}, true, 143, grace_message},
+    {"two SIGINTs while committing", {SIGINT, SIGINT}, true, 130, grace_message},
+    {"three SIGINTs while committing", {SIGINT, SIGINT, SIGINT}, true, 130, third_message},
+    {"three SIGTERMs while committing", {SIGTERM, SIGTERM, SIGTERM}, true, 143, third_message},
+};
+
+// Waits until the run has started writing into the FIFO, and holds it open so that the writer
+// blocks once the pipe is full.
+int wait_for_writer(const std::string &fifo) {
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    char first = 0;
+    for (int tries = 0; tries < 60000 && read(fd, &first, 1) != 1; ++tries) {
+        usleep(1000);
+    }
+    return fd;
+}
+
+// However many signals come, no temporary file is left and the old pictures stay.
+TEST(vantrelo_cli, signals_leave_no_temporary_file) {
+    for (const signal_case &c : signal_cases) {
+        SCOPED_TRACE(c.name);
+        const temp_dir work;
+        std::ofstream(work.file("p.png")) << "old";
+        std::set<std::string> expected = latex_files;
+        expected.insert("p.png");
+        int fifo = -1;
+        std::vector<std::string> args{"--example", "m", "--png", "p.png", "--image-png", "i.png"};
+        if (c.while_committing) {
+            ASSERT_EQ(mkfifo(work.file("fifo").c_str(), 0644), 0);
+            expected.insert("fifo");
+            args.insert(args.end(), {"--epsilon", "0.005", "--boxes", "fifo"});
+        } else {
+            args.insert(args.end(), {"--epsilon", "0.0002", "--boxes", "b.csv"});
+        }
+        const cli_process process(work, args);
+        if (c.while_committing) {
+            fifo = wait_for_writer(work.file("fifo"));
+        } else {
+            for (int tries = 0; tries < 3000 && !work.names().contains("df2-dx2.tex"); ++tries) {
+                usleep(10000);
+            }
+        }
+        for (const int number : c.sent) {
+            process.signal_and_wait_taken(number);
+        }
+        const process_result run = process.wait();
+        close(fifo);
+        EXPECT_EQ(run.status, c.status);
+        if (c.message != nullptr) {
+            EXPECT_EQ(run.err, c.message);
+        }
+        EXPECT_EQ(work.names(), expected);
+        EXPECT_EQ(content_of(work.file("p.png")), "old");
+    }
 }
 
 } // namespace

@@ -93,6 +93,8 @@ const bad_case bad_cases[] = {
     {{"--epsilon", ""}, "--epsilon needs a positive number, not ''"},
     {{"--boxes", ""}, "--boxes needs a file name"},
     {{"--png"}, "--png needs a value"},
+    {{"--png", "-"}, "--png needs a file: a picture does not go to standard output"},
+    {{"--image-png", "-"}, "--image-png needs a file: a picture does not go to standard output"},
 };
 
 TEST(parse_options, refuses_bad_command_lines) {

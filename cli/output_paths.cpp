@@ -1,0 +1,58 @@
+#include "cli/output_paths.h"
+
+#include "paving/staged_file.h"
+
+#include <vector>
+
+namespace vantrelo {
+
+const char *const latex_file_names[6] = {"f1.tex",      "f2.tex",      "df1-dx1.tex",
+                                         "df1-dx2.tex", "df2-dx1.tex", "df2-dx2.tex"};
+
+namespace {
+
+struct named_output {
+    std::string name;
+    output_target target;
+};
+
+} // namespace
+
+void check_output_paths(const cli_options &options) {
+    const std::pair<const char *, const std::string *> asked[] = {
+        {"--boxes", &options.boxes_file},
+        {"--png", &options.png_file},
+        {"--image-png", &options.image_png_file}};
+    std::vector<named_output> seen;
+    for (const char *latex : latex_file_names) {
+        // A LaTeX name that leads nowhere is the run driver's to report; it can be no output's.
+        try {
+            seen.push_back({std::string("the LaTeX file ") + latex, find_output_target(latex)});
+        } catch (const output_path_error &) {
+        }
+    }
+    for (const auto &[option, path] : asked) {
+        if (path->empty() || *path == "-") {
+            continue;
+        }
+        const std::string named = std::string(option) + " " + *path;
+        output_target target;
+        try {
+            target = find_output_target(*path);
+        } catch (const output_path_error &e) {
+            throw usage_error(named + ": " + e.what());
+        }
+        if (target.what == output_target::kind::directory) {
+            throw usage_error(named + ": is a folder, not a file");
+        }
+        for (const named_output &other : seen) {
+            if (other.target.same_as == target.same_as &&
+                target.what != output_target::kind::character_device) {
+                throw usage_error(named + ": the same file as " + other.name);
+            }
+        }
+        seen.push_back({named, target});
+    }
+}
+
+} // namespace vantrelo

@@ -1,0 +1,16 @@
+// The output paths of a command line, checked before the run writes anything.
+#pragma once
+
+#include "cli/options.h"
+
+namespace vantrelo {
+
+// The LaTeX files that the run driver writes into the working directory.
+extern const char *const latex_file_names[6];
+
+// Throws usage_error naming the option and the path when an output would be a folder, lies in
+// a missing folder, or is the same file as another output or a LaTeX file, through links too.
+// Two outputs may share a character device: writing into /dev/null twice replaces nothing.
+void check_output_paths(const cli_options &options);
+
+} // namespace vantrelo
