@@ -5,6 +5,7 @@
 #include "interval/eval.h"
 #include "interval/fp_fault.h"
 #include "paving/number_text.h"
+#include "paving/staged_file.h"
 
 #include <charconv>
 #include <climits>
@@ -162,10 +163,21 @@ repere bound_frame(canvas &paint_box, const box &world) {
     return frame;
 }
 
+// Staged like every output: an existing file is replaced whole or left as it was, never cut short.
+// A file that cannot be staged, written or renamed is named, and the run goes on.
 void write_document(const expression &e, const std::filesystem::path &folder, const char *file_name,
                     std::vector<std::string> &unwritten) {
-    if (!write_latex(e, (folder / file_name).c_str()))
-        unwritten.push_back(file_name);
+    try {
+        staged_file file((folder / file_name).string());
+        if (write_latex(e, file.temporary_path().c_str())) {
+            file.commit();
+            return;
+        }
+    } catch (const tree_too_deep &) {
+        throw;
+    } catch (const std::runtime_error &) {
+    }
+    unwritten.push_back(file_name);
 }
 
 void write_documents(const map_formulas &map, const std::filesystem::path &folder,

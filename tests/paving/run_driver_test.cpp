@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace vantrelo {
@@ -227,6 +231,30 @@ TEST_F(RunDriver, UnwritableLatexFilesAreNamedAndTheRunGoesOn) {
     fs::remove(work / "f2.tex");
     fs::remove(work / "df1-dx2.tex");
     EXPECT_TRUE(prepare().unwritten_files.empty()) << "each run names its own failures";
+}
+
+// A file-size limit stands in for a full disk: writes past 600 bytes fail.
+TEST_F(RunDriver, ALatexFileThatCannotBeWrittenWholeLeavesTheOldOneAsItWas) {
+    std::ofstream(work / "f1.tex") << "old f1";
+    std::ofstream(work / "df1-dx1.tex") << "old df1-dx1";
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 600;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const prepared_run run = prepare();
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous_handler);
+    EXPECT_EQ(run.unwritten_files, (std::vector<std::string>{"df1-dx1.tex", "df2-dx2.tex"}));
+    std::stringstream old;
+    old << std::ifstream(work / "df1-dx1.tex").rdbuf();
+    EXPECT_EQ(old.str(), "old df1-dx1") << "not cut short";
+    EXPECT_GT(fs::file_size(work / "f1.tex"), 100u) << "a short one is replaced";
+    int files = 0;
+    for ([[maybe_unused]] const auto &entry : fs::directory_iterator(work))
+        ++files;
+    EXPECT_EQ(files, 5) << "no temporary file left";
 }
 
 TEST_F(RunDriver, RunPavesTheDomainFrame) {
