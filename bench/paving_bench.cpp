@@ -3,9 +3,12 @@
 #include "paving/example_maps.h"
 #include "paving/headless_window.h"
 #include "paving/number_text.h"
+#include "paving/paving_run.h"
 #include "paving/run_driver.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <array>
 #include <string>
@@ -49,6 +52,29 @@ void register_example(const std::string &name, const run_texts &edits) {
     }
 }
 
+std::size_t heap_in_use() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
+// The heap that a work list of a million boxes takes per box, beside what the memory budget counts
+// for each (paving_run::waiting_box_bytes).
+void work_list_bytes(benchmark::State &state) {
+    constexpr std::size_t boxes = 1'000'000;
+    const box b(2, true);
+    double bytes_per_box = 0;
+    for (auto _ : state) {
+        const std::size_t before = heap_in_use();
+        paving_run::work_list list;
+        for (std::size_t i = 0; i < boxes; ++i)
+            list.push_back(b);
+        bytes_per_box = static_cast<double>(heap_in_use() - before) / boxes;
+        benchmark::DoNotOptimize(list);
+    }
+    state.counters["bytes_per_box"] = bytes_per_box;
+    state.counters["counted"] = static_cast<double>(paving_run::waiting_box_bytes);
+}
+
 } // namespace
 
 // How the fast engine's time grows as the undecided boxes get smaller.
@@ -66,6 +92,7 @@ int main(int argc, char **argv) {
     register_example("m_function", texts_of("m"));
     register_example("ribbon_function", texts_of("ribbon"));
     register_epsilons();
+    benchmark::RegisterBenchmark("work_list", work_list_bytes)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

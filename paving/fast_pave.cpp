@@ -13,6 +13,9 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <string>
+#include <system_error>
 #include <thread>
 
 namespace vantrelo {
@@ -152,11 +155,11 @@ class fast_engine {
         const pave_options &options = inputs.options;
         const unsigned threads = std::max(
             1u, options.threads != 0 ? options.threads : std::thread::hardware_concurrency());
-        // The budget of kept pairs is shared out between the threads.
+        // The tree's part of the memory budget is shared out between the threads.
+        const std::size_t pairs = tree_budget(options) / kept_pair_bytes;
         for (unsigned i = 0; i < threads; ++i)
-            stores_.push_back(std::make_unique<pair_store>(options.kept_pairs / threads));
-        for (unsigned i = 1; i < threads; ++i)
-            helpers_.emplace_back([this, i] { help(*stores_[i]); });
+            stores_.push_back(std::make_unique<pair_store>(pairs / threads));
+        start_helpers(threads, options);
     }
 
     ~fast_engine() {
@@ -200,6 +203,32 @@ class fast_engine {
     std::vector<std::thread> helpers_;
 
     box_test &slot(std::size_t i) { return slots_[i % lookahead]; }
+
+    // A helper that cannot start (the system refuses threads, or memory for them, under a low
+    // ulimit -v) leaves the work to those that did; the caller is told.
+    void start_helpers(unsigned threads, const pave_options &options) {
+        try {
+            for (unsigned i = 1; i < threads; ++i) {
+                if (options.helpers_that_start && i > *options.helpers_that_start) {
+                    throw std::system_error(
+                        std::make_error_code(std::errc::resource_unavailable_try_again),
+                        "helper thread refused by helpers_that_start");
+                }
+                helpers_.emplace_back([this, i] { help(*stores_[i]); });
+            }
+        } catch (const std::system_error &) {
+            tell_started(threads, options);
+        } catch (const std::bad_alloc &) {
+            tell_started(threads, options);
+        }
+    }
+
+    void tell_started(unsigned threads, const pave_options &options) const {
+        if (options.on_notice) {
+            options.on_notice("only " + std::to_string(helpers_.size() + 1) + " of " +
+                              std::to_string(threads) + " threads could start");
+        }
+    }
 
     void signal() {
         std::lock_guard lock(sleep_mutex_);

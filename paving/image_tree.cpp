@@ -90,7 +90,7 @@ bool same_region(const tree_node &n, const box &a) {
 } // namespace
 
 // The budget in bytes that the options document.
-static_assert(sizeof(tree_node) == 128 && sizeof(node_pair) == 256);
+static_assert(sizeof(tree_node) == 128 && sizeof(node_pair) == kept_pair_bytes);
 
 box tree_node::region() const { return two_components(region_x, region_y); }
 
@@ -129,13 +129,24 @@ void image_tree::split(node_pair &pair, const tree_node &n) const {
     fill(pair.half[1], upper_half);
 }
 
-pair_store::~pair_store() { pool().give(blocks_); }
+pair_store::~pair_store() {
+    // A short last block is not the pool's size: it is freed with the store.
+    const std::size_t short_pairs = budget_ % block_pairs;
+    if (short_pairs != 0 && used_ > budget_ - short_pairs)
+        blocks_.pop_back();
+    pool().give(blocks_);
+}
 
+// The last block holds only what is left of the budget, so that the store takes no more memory
+// than its budget says.
 node_pair *pair_store::allocate() {
     if (used_ >= budget_)
         return nullptr;
-    if (used_ % block_pairs == 0)
-        blocks_.push_back(pool().take());
+    if (used_ % block_pairs == 0) {
+        const std::size_t left = budget_ - used_;
+        blocks_.push_back(left >= block_pairs ? pool().take()
+                                              : std::make_unique<node_pair[]>(left));
+    }
     return &blocks_.back()[used_++ % block_pairs];
 }
 

@@ -11,6 +11,7 @@
 
 #include "interval/fp_fault.h"
 #include "paving/compiled_formula.h"
+#include "paving/pave_options.h"
 
 #include <atomic>
 #include <memory>
@@ -54,7 +55,7 @@ class pair_store {
   public:
     static constexpr std::size_t block_pairs = 4096;
 
-    // budget bounds the pairs kept, at 256 bytes a pair.
+    // budget bounds the pairs kept, at kept_pair_bytes a pair.
     explicit pair_store(std::size_t budget) : budget_(budget) {}
     pair_store(const pair_store &) = delete;
     pair_store &operator=(const pair_store &) = delete;

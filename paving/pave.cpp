@@ -4,13 +4,35 @@
 #include "interval/fp_fault.h"
 #include "paving/number_text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace vantrelo {
 
 namespace {
 
 constexpr int max_drawn_degree = 4;
+
+// The default memory budget is at most this.
+constexpr std::size_t default_memory_cap = 4'000'000'000;
+
+// "1.7 GB", "250.0 MB", "65.5 kB" or "900 bytes".
+std::string size_text(std::size_t bytes) {
+    char text[32];
+    const double b = static_cast<double>(bytes);
+    if (b >= 1e9)
+        std::snprintf(text, sizeof text, "%.1f GB", b / 1e9);
+    else if (b >= 1e6)
+        std::snprintf(text, sizeof text, "%.1f MB", b / 1e6);
+    else if (b >= 1e3)
+        std::snprintf(text, sizeof text, "%.1f kB", b / 1e3);
+    else
+        std::snprintf(text, sizeof text, "%zu bytes", bytes);
+    return text;
+}
 
 tcolor degree_color(int degree) {
     switch (degree) {
@@ -75,9 +97,57 @@ void check_bisectable(const box &X, double epsilon) {
     }
 }
 
+std::size_t memory_budget(const pave_options &options) {
+    if (options.max_memory_bytes != 0)
+        return options.max_memory_bytes;
+    std::size_t budget = default_memory_cap;
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long page_bytes = sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page_bytes > 0) {
+        const std::size_t physical =
+            static_cast<std::size_t>(pages) * static_cast<std::size_t>(page_bytes);
+        budget = std::min(budget, physical / 2);
+    }
+    rlimit address_space{};
+    if (getrlimit(RLIMIT_AS, &address_space) == 0 && address_space.rlim_cur != RLIM_INFINITY)
+        budget = std::min(budget, static_cast<std::size_t>(address_space.rlim_cur / 2));
+    return budget;
+}
+
+std::size_t tree_budget(const pave_options &options) {
+    const std::size_t pairs =
+        std::min(options.kept_pairs, memory_budget(options) / 2 / kept_pair_bytes);
+    return pairs * kept_pair_bytes;
+}
+
 paving_run::paving_run(const run_inputs &inputs)
-    : options_(inputs.options), frame_(inputs.domain_frame) {
+    : options_(inputs.options), frame_(inputs.domain_frame),
+      list_budget_(memory_budget(inputs.options) - tree_budget(inputs.options)) {
+    if (options_.max_seconds > 0) {
+        const std::chrono::duration<double> budget(options_.max_seconds);
+        deadline_ =
+            start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget);
+    }
     work_.push_back(inputs.domain);
+}
+
+void paving_run::check_time() const {
+    if (options_.max_seconds <= 0 || std::chrono::steady_clock::now() < deadline_)
+        return;
+    char text[64];
+    std::snprintf(text, sizeof text, "stopped after %g s (--max-seconds)", options_.max_seconds);
+    throw budget_exceeded(text);
+}
+
+// The boxes taken and not settled count as waiting, as in the progress reports: both engines then
+// count the same boxes at every settle.
+void paving_run::check_room_for_halves() const {
+    const std::size_t waiting = work_.size() + taken_ + 2;
+    if (waiting <= list_budget_ / waiting_box_bytes)
+        return;
+    throw budget_exceeded("the work list would pass " + size_text(list_budget_) + " (of a " +
+                          size_text(memory_budget(options_)) +
+                          " memory budget): raise epsilon or narrow the domain");
 }
 
 box paving_run::take() {
@@ -87,9 +157,11 @@ box paving_run::take() {
 }
 
 void paving_run::settle(const box &a, int degree) {
+    check_time();
     if (degree == undecided) {
         draw(a, 0);
     } else if (degree == 0) {
+        check_room_for_halves();
         box lower_half, upper_half;
         bisect(a, lower_half, upper_half);
         work_.push_back(std::move(lower_half));

@@ -6,9 +6,16 @@
 
 namespace vantrelo {
 
+// A paving stopped for its memory or time budget (pave_options), after drawing what it drew; the
+// message says which and what to change.
+class budget_exceeded : public run_error {
+  public:
+    using run_error::run_error;
+};
+
 // Colours run.domain in run.domain_frame, box by box, largest boxes first, with the formulas and
 // options of run. Throws domain_refused before drawing anything when the domain cannot be bisected
-// down to the options' epsilon.
+// down to the options' epsilon, budget_exceeded when the paving passes a budget of the options.
 void pave(const run_inputs &run);
 
 // Throws domain_refused when X cannot be bisected down to width epsilon: where neighbouring doubles

@@ -7,11 +7,16 @@
 #include <atomic>
 #include <cstddef>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace vantrelo {
 
 // Boxes no wider than this are drawn as undecided instead of being examined.
 inline constexpr double paving_epsilon = 0.001;
+
+// The bytes of a pair of nodes of the fast engine's tree.
+inline constexpr std::size_t kept_pair_bytes = 256;
 
 // Where a paving stands: boxes drawn by degree (index 0 counts the undecided, yellow ones).
 struct pave_progress {
@@ -29,9 +34,18 @@ struct pave_options {
     paving_engine engine = paving_engine::fast;
     // Threads of the fast engine; 0 for one per core.
     unsigned threads = 0;
-    // Pairs of nodes the fast engine keeps in its bisection tree, 256 bytes each, shared out
-    // between its threads; beyond them, nodes are made for one test and dropped.
+    // Pairs of nodes the fast engine keeps in its bisection tree, kept_pair_bytes each, shared out
+    // between its threads; beyond them, nodes are made for one test and dropped. The memory budget
+    // bounds them further.
     std::size_t kept_pairs = 1'000'000;
+    // Bytes that the work list and the kept tree may take together; 0 for half the physical memory
+    // or half the process's address space limit (ulimit -v), whichever is less, and at most 4 GB.
+    // The tree takes at most half of it. A paving whose work list would
+    // pass the rest stops before bisecting the box it settles, and pave throws budget_exceeded.
+    std::size_t max_memory_bytes = 0;
+    // Seconds a paving may run; 0 for no limit. Once they have passed, the paving stops before
+    // the next box and pave throws budget_exceeded.
+    double max_seconds = 0;
     // The degree of box a of the domain X; empty means the preimage test on a's image enclosure.
     // Setting it runs the reference engine.
     std::function<int(const box &X, const box &a)> degree;
@@ -39,8 +53,14 @@ struct pave_options {
     // on the thread that paves.
     std::function<void(const box &, int)> on_drawn;
     std::function<void(const pave_progress &)> on_progress;
+    // What the caller should know of a run that goes on, such as "only 3 of 32 threads could
+    // start". Called on the thread that paves.
+    std::function<void(const std::string &)> on_notice;
     // Checked between two boxes: a stopped paving leaves what it drew.
     const std::atomic<bool> *stop = nullptr;
+    // For tests: the fast engine's helper threads past this many fail to start with
+    // std::system_error, as threads do when the system refuses them (a low ulimit -v).
+    std::optional<unsigned> helpers_that_start;
 };
 
 } // namespace vantrelo

@@ -5,13 +5,26 @@
 #include "paving/repere.h"
 
 #include <chrono>
+#include <cstddef>
 #include <deque>
 #include <optional>
 
 namespace vantrelo {
 
+// The memory budget of options in bytes: its own, or the machine's default for 0.
+std::size_t memory_budget(const pave_options &options);
+// The part of the memory budget kept for the fast engine's tree, in bytes: its kept pairs, at most
+// half the budget. Both engines leave it out of the work list's part, so that they stop alike.
+std::size_t tree_budget(const pave_options &options);
+
 class paving_run {
   public:
+    using work_list = std::deque<box>;
+    // What the memory budget counts for a box waiting in the work list or taken from it and not
+    // yet settled: a 104-byte box in the list's heap blocks, with their headers and its share of
+    // the list's map, takes 113 bytes (bench_paving --benchmark_filter=work_list); a box pending
+    // in the fast engine, 8 bytes larger, about 121.
+    static constexpr std::size_t waiting_box_bytes = 128;
     // What settle() is told for a box too small to examine.
     static constexpr int undecided = -1;
 
@@ -28,17 +41,23 @@ class paving_run {
     // Whether a box is small enough to be drawn as undecided without a test.
     bool is_small(const box &a) const { return width(a) <= options_.epsilon; }
     // Draws a proven or undecided box, queues the halves of a box of degree 0, drops the rest.
+    // Throws budget_exceeded, before settling a, once the time budget has passed or when the
+    // halves of a would take the work list past its part of the memory budget.
     void settle(const box &a, int degree);
     void finish() { work_.clear(); }
 
   private:
     void draw(const box &a, int degree);
     void report();
+    void check_time() const;
+    void check_room_for_halves() const;
 
     const pave_options &options_;
     const repere &frame_;
-    std::deque<box> work_; // first in, first out
+    work_list work_; // first in, first out
     std::size_t taken_ = 0;
+    std::size_t list_budget_; // bytes
+    std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     pave_progress progress_;
     // The domain frame's scale, once a first box has been drawn in it.
     std::optional<frame_scale> scale_;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -27,12 +28,15 @@ struct paving_record {
     std::vector<drawn_box> boxes;
     std::vector<long> waiting; // as each progress report gives it
     std::string error;         // what ended the run early, if anything
+    std::vector<std::string> notices;
 };
 
 struct map_case {
     std::string f1, f2, x_lo, x_hi, y_lo, y_hi;
     double epsilon = paving_epsilon;
     std::size_t kept_pairs = pave_options().kept_pairs;
+    std::size_t max_memory_bytes = 0;
+    std::optional<unsigned> helpers_that_start = std::nullopt;
 };
 
 paving_record pave_with(const map_case &m, paving_engine engine, unsigned threads) {
@@ -45,6 +49,9 @@ paving_record pave_with(const map_case &m, paving_engine engine, unsigned thread
     options.engine = engine;
     options.threads = threads;
     options.kept_pairs = m.kept_pairs;
+    options.max_memory_bytes = m.max_memory_bytes;
+    options.helpers_that_start = m.helpers_that_start;
+    options.on_notice = [&record](const std::string &notice) { record.notices.push_back(notice); };
     options.on_drawn = [&record](const box &b, int degree) {
         record.boxes.push_back({{b[1].lower(), b[1].upper(), b[2].lower(), b[2].upper()}, degree});
     };
@@ -84,6 +91,37 @@ TEST(Engines, TreeBudgetSpent) {
     map_case m{"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2", 0.01};
     m.kept_pairs = 300;
     expect_same_paving(m);
+}
+
+// A small memory budget stops both engines at the same box, and leaves the fast engine's tree
+// only a few thousand pairs.
+TEST(Engines, MemoryBudgetStopsAtTheSameBox) {
+    map_case m{"x^2", "y^2", "-1", "1", "-0.1", "0.1"};
+    m.max_memory_bytes = 2'000'000;
+    expect_same_paving(m);
+    const paving_record fast = pave_with(m, paving_engine::fast, 2);
+    EXPECT_EQ(fast.error,
+              "the work list would pass 1.0 MB (of a 2.0 MB memory budget): raise epsilon or "
+              "narrow the domain");
+    EXPECT_FALSE(fast.boxes.empty());
+}
+
+// Helpers that cannot start leave the work to the threads that did, and the caller is told.
+TEST(Engines, HelpersThatCannotStartLeaveTheWorkToTheOthers) {
+    map_case m{"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2", 0.01};
+    for (const unsigned started : {0u, 1u}) {
+        SCOPED_TRACE(started);
+        m.helpers_that_start = started;
+        expect_same_paving(m);
+        for (const unsigned threads : {2u, 3u}) {
+            std::vector<std::string> told;
+            if (started + 1 < threads) {
+                told.push_back("only " + std::to_string(started + 1) + " of " +
+                               std::to_string(threads) + " threads could start");
+            }
+            EXPECT_EQ(pave_with(m, paving_engine::fast, threads).notices, told);
+        }
+    }
 }
 
 // Logarithms, roots and quotients undefined inside the domain, and maps whose enclosures

@@ -1,5 +1,6 @@
 #include "formulas.h"
 #include "paving/pave.h"
+#include "paving/paving_run.h"
 #include "paving/preimage.h"
 #include "paving/raster_canvas.h"
 
@@ -113,6 +114,42 @@ TEST_F(Pave, StopBetweenBoxesKeepsWhatWasDrawn) {
     });
     pave_domain(make_box(0, 1, 0, 1));
     EXPECT_EQ(drawn, std::vector<std::string>{"[0,0.5]x[0,1] 1"});
+}
+
+// Each box bisected adds one box to the list, each box drawn takes one off: the box that would take
+// it past its part of the budget is the last examined, and the boxes drawn before it stay drawn.
+TEST_F(Pave, MemoryBudgetStopsBeforeTheListPassesIt) {
+    use_degree([](const box &a) { return a[1].lower() >= 0.5 && width(a) < 0.6 ? 1 : 0; });
+    options.epsilon = 1e-9;
+    options.max_memory_bytes = 65'536;
+    std::string error;
+    try {
+        pave_domain(make_box(0, 1, 0, 1));
+    } catch (const budget_exceeded &stop) {
+        error = stop.what();
+    }
+    EXPECT_EQ(error, "the work list would pass 32.8 kB (of a 65.5 kB memory budget): raise "
+                     "epsilon or narrow the domain");
+    const std::size_t list_bytes = memory_budget(options) - tree_budget(options);
+    EXPECT_EQ(list_bytes, 32'768u) << "the tree takes half";
+    const std::size_t drawn_count = drawn.size();
+    EXPECT_EQ(examined.size() - 2 * drawn_count, list_bytes / paving_run::waiting_box_bytes);
+    EXPECT_GT(drawn_count, 0u);
+}
+
+TEST_F(Pave, TimeBudgetStopsBetweenBoxes) {
+    use_degree([](const box &) { return 0; });
+    options.epsilon = 1e-9;
+    options.max_seconds = 0.05;
+    options.max_memory_bytes = 1'000'000'000;
+    std::string error;
+    try {
+        pave_domain(make_box(0, 1, 0, 1));
+    } catch (const budget_exceeded &stop) {
+        error = stop.what();
+    }
+    EXPECT_EQ(error, "stopped after 0.05 s (--max-seconds)");
+    EXPECT_FALSE(examined.empty());
 }
 
 TEST_F(Pave, ProgressCountsDrawnAndWaitingBoxes) {
