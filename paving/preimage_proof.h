@@ -47,18 +47,31 @@ template <typename Step> bool without_faults(Step step) {
     return raised == 0;
 }
 
+// The guards of proven_count's two passes around each step of the proof: the first runs it as it
+// is, the second tells whether it faulted (without_faults).
+struct unguarded {
+    template <typename Step> bool operator()(Step step) const {
+        step();
+        return true;
+    }
+};
+
+struct guarded {
+    template <typename Step> bool operator()(Step step) const { return without_faults(step); }
+};
+
 // The Jacobian is regular over the cluster and the Newton operator maps the cluster into itself,
 // so each point of Y has exactly one preimage in it. An undefined (empty) enclosure proves nothing,
-// nor does a step of the proof that faults. Faults in the enclosures of the formulas stay raised.
-// Formulas has image(box) and jacobian(box).
-template <typename Formulas>
-bool proves_one_preimage(const box &cluster, const box &Y, const Formulas &f) {
+// nor does a step of the proof that faults, as guard tells. Faults in the enclosures of the
+// formulas stay raised. Formulas has image(box) and jacobian(box).
+template <typename Formulas, typename Guard>
+bool proves_one_preimage(const box &cluster, const box &Y, const Formulas &f, Guard guard) {
     const box jac = f.jacobian(cluster);
     if (has_empty_component(jac))
         return false;
     bool regular = false;
     box m;
-    if (!without_faults([&] {
+    if (!guard([&] {
             regular = !contains(determinant(jac), 0.0);
             m = midpoint(cluster);
         }) ||
@@ -67,11 +80,20 @@ bool proves_one_preimage(const box &cluster, const box &Y, const Formulas &f) {
     }
     const box image = f.image(m);
     bool inside = false;
-    const bool clean = without_faults([&] {
+    const bool clean = guard([&] {
         const box newton = m - preimage_proof::cramer_solve(jac, image - Y);
         inside = !has_empty_component(newton) && subset(newton, cluster);
     });
     return clean && inside;
+}
+
+template <typename Formulas, typename Guard>
+int count_proven(const tab_disjoint &clusters, const box &Y, const Formulas &f, Guard guard) {
+    for (const box &cluster : clusters) {
+        if (!proves_one_preimage(cluster, Y, f, guard))
+            return 0;
+    }
+    return static_cast<int>(clusters.size());
 }
 
 // A test looks at the Jacobian of the candidate regions it gathers past this many: most tests meet
@@ -95,16 +117,21 @@ template <typename Formulas> bool dooms_its_cluster(const box &region, const For
     return clean && singular;
 }
 
+// Reading the flags costs as much as a proof step, and faults are rare: the proof runs once with
+// the flags read at its end alone, and again with each step guarded only when something faulted
+// (or had faulted before it). The formulas give the same bits both times.
 template <typename Formulas>
 int proven_count(const tab_disjoint &clusters, const box &Y, const Formulas &f) {
     // Clusters that still meet may share a preimage, which would be counted twice.
     if (clusters.any_meeting())
         return 0;
-    for (const box &cluster : clusters) {
-        if (!proves_one_preimage(cluster, Y, f))
-            return 0;
+    if (raised_fp_faults() == 0) {
+        const int count = count_proven(clusters, Y, f, unguarded{});
+        if (raised_fp_faults() == 0)
+            return count;
+        const fp_fault_scope clear;
     }
-    return static_cast<int>(clusters.size());
+    return count_proven(clusters, Y, f, guarded{});
 }
 
 } // namespace preimage_proof
