@@ -28,6 +28,7 @@ struct output_target {
         std::string missing_path;
         bool operator==(const identity &) const = default;
     } same_as;
+    // Of an existing target: a replaced file keeps its permissions, a socket is connected to.
     mode_t mode = 0;
 
     bool written_in_place() const {
