@@ -139,15 +139,19 @@ interval *scratch_space(std::size_t slots) {
 
 } // namespace
 
-box compiled_table::image(const box &b) const {
+box compiled_table::image(const box &b) const { return image(b, scratch_space(slots_)); }
+
+box compiled_table::jacobian(const box &b) const { return jacobian(b, scratch_space(slots_)); }
+
+box compiled_table::image(const box &b, interval *scratch) const {
     box image(2, true);
-    image_.evaluate(b[1], b[2], scratch_space(slots_), &image[1]);
+    image_.evaluate(b[1], b[2], scratch, &image[1]);
     return image;
 }
 
-box compiled_table::jacobian(const box &b) const {
+box compiled_table::jacobian(const box &b, interval *scratch) const {
     box jac(4, true);
-    jacobian_.evaluate(b[1], b[2], scratch_space(slots_), &jac[1]);
+    jacobian_.evaluate(b[1], b[2], scratch, &jac[1]);
     return jac;
 }
 

@@ -54,14 +54,33 @@ class compiled_program {
 class compiled_table {
   public:
     explicit compiled_table(const std::vector<expression> &formulas);
-    // What image_box and jacobian_box give.
+    // What image_box and jacobian_box give, in scratch space kept by the calling thread.
     box image(const box &b) const;
     box jacobian(const box &b) const;
+    // The same in scratch, slots() intervals of the caller's.
+    box image(const box &b, interval *scratch) const;
+    box jacobian(const box &b, interval *scratch) const;
+    std::size_t slots() const { return slots_; }
 
   private:
     compiled_program image_;
     compiled_program jacobian_;
     std::size_t slots_ = 0;
+};
+
+// A compiled table with scratch space of its own, for one thread. The fast engine's threads use it
+// rather than thread_local storage: the first use of that in a thread allocates, and when memory
+// has run out (a low ulimit -v) the C library aborts the process there instead of throwing.
+class table_evaluator {
+  public:
+    explicit table_evaluator(const compiled_table &table)
+        : table_(&table), scratch_(table.slots()) {}
+    box image(const box &b) const { return table_->image(b, scratch_.data()); }
+    box jacobian(const box &b) const { return table_->jacobian(b, scratch_.data()); }
+
+  private:
+    const compiled_table *table_;
+    mutable std::vector<interval> scratch_;
 };
 
 } // namespace vantrelo

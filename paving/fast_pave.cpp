@@ -61,15 +61,25 @@ bool meets(const tree_node &n, const target_bounds &Y) {
     return true;
 }
 
-// The regions of width at most eps whose image meets Y, into clusters, in the order in which
-// count_preimages bisects its way to them: depth first, the upper half first, the lower halves
-// waiting on a stack. Nodes beyond the store's budget go to spill. False when look is set and a
-// region past regions_before_looking dooms its cluster, as promising_clusters stops there.
-bool gather(const image_tree &tree, pair_store &store, const compiled_table &table,
-            const target_bounds &Y, double eps, bool look,
-            std::vector<std::unique_ptr<node_pair>> &spill, region_clusters &clusters) {
-    thread_local std::vector<const tree_node *> waiting;
-    waiting.clear();
+// What one thread tests with: its pairs of the tree, its scratch space and the lists of its tests,
+// kept from one test to the next. No thread_local storage: see table_evaluator.
+struct workspace {
+    workspace(std::size_t pairs, const compiled_table &table) : store(pairs), formulas(table) {}
+
+    pair_store store;
+    table_evaluator formulas;
+    std::vector<const tree_node *> waiting;
+    region_clusters clusters;
+    tab_disjoint merged;
+};
+
+// The regions of width at most eps whose image meets Y, into the clusters of w, in the order in
+// which count_preimages bisects its way to them: depth first, the upper half first, the lower
+// halves waiting on a stack. Nodes beyond the store's budget go to spill. False when look is set
+// and a region past regions_before_looking dooms its cluster, as promising_clusters stops there.
+bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double eps, bool look,
+            std::vector<std::unique_ptr<node_pair>> &spill) {
+    w.waiting.clear();
     std::size_t gathered = 0;
     const tree_node *n = &tree.root();
     while (true) {
@@ -77,45 +87,42 @@ bool gather(const image_tree &tree, pair_store &store, const compiled_table &tab
             raise_fp_faults(n->faults);
         if (meets(*n, Y)) {
             if (n->width > eps) {
-                const node_pair &halves = tree.children(*n, store, spill);
-                waiting.push_back(&halves.half[0]);
+                const node_pair &halves = tree.children(*n, w.store, spill, w.formulas);
+                w.waiting.push_back(&halves.half[0]);
                 n = &halves.half[1];
                 continue;
             }
             if (look && ++gathered > preimage_proof::regions_before_looking &&
-                preimage_proof::dooms_its_cluster(n->region(), table)) {
+                preimage_proof::dooms_its_cluster(n->region(), w.formulas)) {
                 return false;
             }
-            clusters.add(n->region_x, n->region_y);
+            w.clusters.add(n->region_x, n->region_y);
         }
-        if (waiting.empty())
+        if (w.waiting.empty())
             return true;
-        n = waiting.back();
-        waiting.pop_back();
+        n = w.waiting.back();
+        w.waiting.pop_back();
     }
 }
 
 // The preimage test of box a over the kept tree: the same boxes visited in the same order, the same
 // faults raised. The image enclosure and width of a are those of its node, when the tree has it.
 // look: whether the Jacobian formulas are isotone.
-int tree_count(const image_tree &tree, pair_store &store, const compiled_table &table, bool look,
-               const box &a) {
-    thread_local region_clusters clusters;
-    thread_local tab_disjoint merged;
+int tree_count(const image_tree &tree, workspace &w, bool look, const box &a) {
     std::vector<std::unique_ptr<node_pair>> spill;
-    const tree_node *own = tree.find(a, store, spill);
+    const tree_node *own = tree.find(a, w.store, spill, w.formulas);
     // Finding the node may raise faults of nodes that the test itself would not read.
     const fp_fault_scope forget;
-    const box Y = own != nullptr ? own->image() : table.image(a);
+    const box Y = own != nullptr ? own->image() : w.formulas.image(a);
     const double eps = own != nullptr ? own->width : width(a);
     if (own != nullptr)
         raise_fp_faults(own->faults);
-    clusters.clear();
-    if (!gather(tree, store, table, target_bounds(Y), eps, look, spill, clusters))
+    w.clusters.clear();
+    if (!gather(tree, w, target_bounds(Y), eps, look, spill))
         return 0;
-    clusters.merge();
-    clusters.copy_to(merged);
-    return preimage_proof::proven_count(merged, Y, table);
+    w.clusters.merge();
+    w.clusters.copy_to(w.merged);
+    return preimage_proof::proven_count(w.merged, Y, w.formulas);
 }
 
 enum test_state : int { waiting = 0, claimed = 1, tested = 2 };
@@ -150,7 +157,7 @@ class fast_engine {
   public:
     explicit fast_engine(const run_inputs &inputs)
         : table_(inputs.formulas.table()), look_(jacobian_is_isotone(inputs.formulas)),
-          tree_(inputs.domain, table_), run_(inputs),
+          tree_(inputs.domain, table_evaluator(table_)), run_(inputs),
           slots_(std::make_unique<box_test[]>(lookahead)) {
         const pave_options &options = inputs.options;
         const unsigned threads = std::max(
@@ -158,16 +165,17 @@ class fast_engine {
         // The tree's part of the memory budget is shared out between the threads.
         const std::size_t pairs = tree_budget(options) / kept_pair_bytes;
         for (unsigned i = 0; i < threads; ++i)
-            stores_.push_back(std::make_unique<pair_store>(pairs / threads));
-        start_helpers(threads, options);
+            workspaces_.push_back(std::make_unique<workspace>(pairs / threads, table_));
+        // Telling the caller may throw too (out of memory): the helpers must not outlive this.
+        try {
+            start_helpers(threads, options);
+        } catch (...) {
+            close();
+            throw;
+        }
     }
 
-    ~fast_engine() {
-        closing_.store(true);
-        signal();
-        for (std::thread &t : helpers_)
-            t.join();
-    }
+    ~fast_engine() { close(); }
 
     void run() {
         while (true) {
@@ -186,7 +194,7 @@ class fast_engine {
     const bool look_;
     image_tree tree_;
     // One per thread, the drawing thread's first.
-    std::vector<std::unique_ptr<pair_store>> stores_;
+    std::vector<std::unique_ptr<workspace>> workspaces_;
     paving_run run_;
     std::unique_ptr<box_test[]> slots_;
     // The drawing thread's own: the boxes taken from the list in order, the next test to settle
@@ -214,7 +222,7 @@ class fast_engine {
                         std::make_error_code(std::errc::resource_unavailable_try_again),
                         "helper thread refused by helpers_that_start");
                 }
-                helpers_.emplace_back([this, i] { help(*stores_[i]); });
+                helpers_.emplace_back([this, i] { help(*workspaces_[i]); });
             }
         } catch (const std::system_error &) {
             tell_started(threads, options);
@@ -233,6 +241,13 @@ class fast_engine {
     void signal() {
         std::lock_guard lock(sleep_mutex_);
         wake_.notify_all();
+    }
+
+    void close() {
+        closing_.store(true);
+        signal();
+        for (std::thread &t : helpers_)
+            t.join();
     }
 
     // Moves boxes from the list into the window, and shows them to the helpers a chunk at a time,
@@ -268,14 +283,14 @@ class fast_engine {
     }
 
     // Takes the next untested boxes, up to count of them, if any are shown.
-    bool claim_next(std::size_t count, pair_store &store) {
+    bool claim_next(std::size_t count, workspace &w) {
         std::size_t i = claim_.load(std::memory_order_relaxed);
         std::size_t shown = tail_.load(std::memory_order_acquire);
         while (i < shown) {
             const std::size_t end = std::min(i + count, shown);
             if (claim_.compare_exchange_weak(i, end, std::memory_order_acq_rel)) {
                 for (; i < end; ++i) {
-                    test(slot(i), store);
+                    test(slot(i), w);
                 }
                 return true;
             }
@@ -286,10 +301,10 @@ class fast_engine {
 
     // A helper without work looks again a few times before it sleeps: new boxes come with every
     // settled test, and waking a sleeper costs a system call.
-    void help(pair_store &store) {
+    void help(workspace &w) {
         int idle = 0;
         while (!closing_.load()) {
-            if (claim_next(chunk, store)) {
+            if (claim_next(chunk, w)) {
                 idle = 0;
             } else if (++idle < 4096) {
                 pause();
@@ -304,11 +319,11 @@ class fast_engine {
         }
     }
 
-    void test(box_test &t, pair_store &store) {
+    void test(box_test &t, workspace &w) {
         t.state.store(claimed, std::memory_order_relaxed);
         try {
             fp_fault_scope scope;
-            t.degree = tree_count(tree_, store, table_, look_, t.a);
+            t.degree = tree_count(tree_, w, look_, t.a);
             t.faults = raised_fp_faults();
         } catch (...) {
             t.error = std::current_exception();
@@ -324,7 +339,7 @@ class fast_engine {
         // Tests this box and the next ones while a helper may hold it.
         box_test &t = slot(p.ticket);
         while (t.state.load(std::memory_order_acquire) != tested) {
-            if (!claim_next(drawing_chunk, *stores_.front())) {
+            if (!claim_next(drawing_chunk, *workspaces_.front())) {
                 pause();
             }
         }

@@ -100,16 +100,13 @@ box tree_node::image() const {
         enclosure(image_lower[1], image_upper[1], image_non_degenerate[1], image_empty[1]));
 }
 
-image_tree::image_tree(const box &domain, const compiled_table &formulas) : formulas_(formulas) {
-    fill(root_, domain);
-    root_.kept = true;
-}
+namespace {
 
-void image_tree::fill(tree_node &n, const box &region) const {
+void fill(tree_node &n, const box &region, const table_evaluator &formulas) {
     n.region_x = region[1];
     n.region_y = region[2];
     n.faults = faults_of([&] {
-        const box image = formulas_.image(region);
+        const box image = formulas.image(region);
         for (int i = 0; i < 2; ++i) {
             const interval &f = image[i + 1];
             n.image_lower[i] = f.lower();
@@ -121,12 +118,19 @@ void image_tree::fill(tree_node &n, const box &region) const {
     });
 }
 
-void image_tree::split(node_pair &pair, const tree_node &n) const {
+void split(node_pair &pair, const tree_node &n, const table_evaluator &formulas) {
     box lower_half, upper_half;
     const int faults = faults_of([&] { bisect(n.region(), lower_half, upper_half); });
     pair.half[0].split_faults = pair.half[1].split_faults = faults;
-    fill(pair.half[0], lower_half);
-    fill(pair.half[1], upper_half);
+    fill(pair.half[0], lower_half, formulas);
+    fill(pair.half[1], upper_half, formulas);
+}
+
+} // namespace
+
+image_tree::image_tree(const box &domain, const table_evaluator &formulas) {
+    fill(root_, domain, formulas);
+    root_.kept = true;
 }
 
 pair_store::~pair_store() {
@@ -151,14 +155,15 @@ node_pair *pair_store::allocate() {
 }
 
 const node_pair *image_tree::make_children(const tree_node &n, pair_store &store,
-                                           std::vector<std::unique_ptr<node_pair>> &spill) const {
+                                           std::vector<std::unique_ptr<node_pair>> &spill,
+                                           const table_evaluator &formulas) const {
     node_pair *pair = n.kept ? store.allocate() : nullptr;
     if (pair == nullptr) {
         spill.push_back(std::make_unique<node_pair>());
-        split(*spill.back(), n);
+        split(*spill.back(), n, formulas);
         return spill.back().get();
     }
-    split(*pair, n);
+    split(*pair, n, formulas);
     pair->half[0].kept = pair->half[1].kept = true;
     // A pair that loses the race stays unused in its store.
     node_pair *made = nullptr;
@@ -168,13 +173,14 @@ const node_pair *image_tree::make_children(const tree_node &n, pair_store &store
 // The halves share every bound but the one cut, so a box of the tree lies in the upper half when
 // its lower bounds are not below the upper half's.
 const tree_node *image_tree::find(const box &a, pair_store &store,
-                                  std::vector<std::unique_ptr<node_pair>> &spill) const {
+                                  std::vector<std::unique_ptr<node_pair>> &spill,
+                                  const table_evaluator &formulas) const {
     const double w = width(a);
     const tree_node *n = &root_;
     while (!same_region(*n, a)) {
         if (!(n->width > w))
             return nullptr;
-        const node_pair &halves = children(*n, store, spill);
+        const node_pair &halves = children(*n, store, spill, formulas);
         const tree_node &upper = halves.half[1];
         const bool in_upper =
             a[1].lower() >= upper.region_x.lower() && a[2].lower() >= upper.region_y.lower();

@@ -72,16 +72,18 @@ class pair_store {
 
 class image_tree {
   public:
-    image_tree(const box &domain, const compiled_table &formulas);
+    // The formulas are evaluated with the evaluator of the thread that makes a node.
+    image_tree(const box &domain, const table_evaluator &formulas);
 
     const tree_node &root() const { return root_; }
     // The halves of n, new ones taken from store; those the tree does not keep (below a node it
     // does not keep, or past the store's budget) are owned by spill until the test ends.
     const node_pair &children(const tree_node &n, pair_store &store,
-                              std::vector<std::unique_ptr<node_pair>> &spill) const {
+                              std::vector<std::unique_ptr<node_pair>> &spill,
+                              const table_evaluator &formulas) const {
         const node_pair *made = n.children.load(std::memory_order_acquire);
         if (made == nullptr)
-            made = make_children(n, store, spill);
+            made = make_children(n, store, spill, formulas);
         if (made->half[0].split_faults != 0)
             raise_fp_faults(made->half[0].split_faults);
         return *made;
@@ -90,15 +92,14 @@ class image_tree {
     // The node whose region is a, made as needed as children() makes nodes, with the faults that
     // raises; null when a is not a box of the tree.
     const tree_node *find(const box &a, pair_store &store,
-                          std::vector<std::unique_ptr<node_pair>> &spill) const;
+                          std::vector<std::unique_ptr<node_pair>> &spill,
+                          const table_evaluator &formulas) const;
 
   private:
     const node_pair *make_children(const tree_node &n, pair_store &store,
-                                   std::vector<std::unique_ptr<node_pair>> &spill) const;
-    void split(node_pair &pair, const tree_node &n) const;
-    void fill(tree_node &n, const box &region) const;
+                                   std::vector<std::unique_ptr<node_pair>> &spill,
+                                   const table_evaluator &formulas) const;
 
-    const compiled_table &formulas_;
     tree_node root_;
 };
 

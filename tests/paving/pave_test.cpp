@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <stdexcept>
 #include <vector>
 
 namespace vantrelo {
@@ -236,6 +237,22 @@ TEST(PaveEarlyExit, DrawsWhatTheWholeSearchDraws) {
         EXPECT_EQ(drawn, drawn_boxes(f, X, whole));
         EXPECT_FALSE(drawn.empty());
     }
+}
+
+// A notice that throws (as building it may when memory has run out) ends the run with its
+// exception: the helpers that did start are stopped first, rather than left running.
+TEST(PaveThreads, ANoticeThatThrowsEndsTheRun) {
+    pave_options options;
+    options.threads = 3;
+    options.helpers_that_start = 1;
+    options.on_notice = [](const std::string &notice) { throw std::runtime_error(notice); };
+    std::string error;
+    try {
+        pave(map_of("x^2", "y^2"), make_box(-1, 1, -1, 1), options);
+    } catch (const std::runtime_error &notice) {
+        error = notice.what();
+    }
+    EXPECT_EQ(error, "only 2 of 3 threads could start");
 }
 
 } // namespace
