@@ -1,13 +1,11 @@
 #include "cli/output_paths.h"
 
+#include "paving/run_driver.h"
 #include "paving/staged_file.h"
 
 #include <vector>
 
 namespace vantrelo {
-
-const char *const latex_file_names[6] = {"f1.tex",      "f2.tex",      "df1-dx1.tex",
-                                         "df1-dx2.tex", "df2-dx1.tex", "df2-dx2.tex"};
 
 namespace {
 

@@ -5,9 +5,6 @@
 
 namespace vantrelo {
 
-// The LaTeX files that the run driver writes into the working directory.
-extern const char *const latex_file_names[6];
-
 // Throws usage_error naming the option and the path when an output would be a folder, lies in
 // a missing folder, or is the same file as another output or a LaTeX file, through links too.
 // Two outputs may share a character device: writing into /dev/null twice replaces nothing.

@@ -182,11 +182,9 @@ void write_document(const expression &e, const std::filesystem::path &folder, co
 
 void write_documents(const map_formulas &map, const std::filesystem::path &folder,
                      std::vector<std::string> &unwritten) {
-    const std::pair<const expression *, const char *> documents[] = {
-        {&map.f1, "f1.tex"},          {&map.f2, "f2.tex"},          {&map.df1_dx, "df1-dx1.tex"},
-        {&map.df1_dy, "df1-dx2.tex"}, {&map.df2_dx, "df2-dx1.tex"}, {&map.df2_dy, "df2-dx2.tex"}};
-    for (const auto &[e, name] : documents)
-        write_document(*e, folder, name, unwritten);
+    const std::vector<expression> table = map.table();
+    for (std::size_t k = 0; k < table.size(); ++k)
+        write_document(table[k], folder, latex_file_names[k], unwritten);
 }
 
 } // namespace

@@ -10,6 +10,11 @@
 
 namespace vantrelo {
 
+// The LaTeX files of a run, in the order of the formula table: F1, F2, dF1/dx, dF1/dy, dF2/dx,
+// dF2/dy.
+inline constexpr const char *latex_file_names[6] = {"f1.tex",      "f2.tex",      "df1-dx1.tex",
+                                                    "df1-dx2.tex", "df2-dx1.tex", "df2-dx2.tex"};
+
 // What a run is told besides the window's texts.
 struct run_settings {
     pave_options options;

@@ -80,13 +80,11 @@ struct typeset_case {
     std::string f1_text_line; // as f1.tex holds it: the typed characters reach the document
 };
 
-// The start-up example, whose "^" alone stopped LaTeX, and a formula that holds every character
-// LaTeX treats specially (the scanner skips all but "^", so it reads x^2+y).
+// The start-up example, whose "^" alone stopped LaTeX, and a formula with blanks and powers: "^"
+// is the one character LaTeX treats specially that a formula may hold (the others are refused).
 const typeset_case typeset_cases[] = {
     {"start_up_example", {"--example", "start"}, "x\\^{}2"},
-    {"special_characters",
-     {"--f1", "x^2+#$%&_{}~\\y", "--f2", "y"},
-     "x\\^{}2+\\#\\$\\%\\&\\_\\{\\}\\~{}\\textbackslash{}y"},
+    {"powers_and_blanks", {"--f1", "x^3 + y^2", "--f2", "y"}, "x\\^{}3 + y\\^{}2"},
 };
 
 // Names the case in test names and messages instead of dumping its bytes.
