@@ -1,7 +1,7 @@
 #include "app/error_reporter.h"
 
 #include "interval/fp_fault.h"
-#include "paving/run_error.h"
+#include "paving/pave.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,6 +19,8 @@ std::string fault_message(const std::exception_ptr &fault) {
         std::rethrow_exception(fault);
     } catch (const domain_refused &error) {
         return std::string("Domain refused: ") + error.what();
+    } catch (const budget_exceeded &error) {
+        return std::string("Run stopped: ") + error.what();
     } catch (const run_error &error) {
         return std::string("Formula refused: ") + error.what();
     } catch (const arithmetic_fault &error) {

@@ -3,6 +3,7 @@
 #include "paving/example_maps.h"
 #include "paving/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -63,6 +64,10 @@ class option_reader {
             read_bounds(option, 4);
         } else if (option == "--epsilon") {
             options_.epsilon = positive_number(option, value(option));
+        } else if (option == "--max-seconds") {
+            options_.max_seconds = positive_number(option, value(option));
+        } else if (option == "--max-memory") {
+            options_.max_memory_bytes = megabytes(option, value(option));
         } else {
             read_file_option(option);
         }
@@ -125,6 +130,16 @@ class option_reader {
         return number;
     }
 
+    static std::size_t megabytes(const std::string &option, const std::string &text) {
+        constexpr double bytes_per_megabyte = 1024.0 * 1024.0;
+        const double megabytes = positive_number(option, text);
+        if (megabytes * bytes_per_megabyte >= 0x1p63) {
+            throw usage_error(option + " needs a number of megabytes below 2^43, not '" + text +
+                              "'");
+        }
+        return static_cast<std::size_t>(std::max(1.0, megabytes * bytes_per_megabyte));
+    }
+
     static unsigned thread_count(const std::string &option, const std::string &text) {
         unsigned count = 0;
         const char *end = text.data() + text.size();
@@ -156,7 +171,7 @@ Writes f1.tex, f2.tex and the four derivative documents into the working directo
   --example NAME   start (the default), m or ribbon: fills the formulas and the bounds
   --f1 TEXT        formula F1(x, y)
   --f2 TEXT        formula F2(x, y)
-  --x LO HI        bounds of [x] (read as the window reads them: "." decimal point)
+  --x LO HI        bounds of [x], each a whole number text ("." decimal point)
   --y LO HI        bounds of [y]
   --epsilon E      boxes no wider than E are drawn undecided (default 0.001)
   --png FILE       save the domain picture (497 x 361) as PNG
@@ -167,6 +182,10 @@ Writes f1.tex, f2.tex and the four derivative documents into the working directo
   --reference      pave with the reference engine: one box at a time, every
                    enclosure computed anew (the same boxes, slower)
   --threads N      threads of the default engine (default: one per core)
+  --max-seconds S  stop the run after S seconds (it fails, writing no boxes file
+                   and no picture)
+  --max-memory MB  bound the memory of the work list and the kept tree (default:
+                   half the memory, at most 4 GB); a run that would pass it fails
   --quiet          no progress and no summary
   --help           show this help
 

@@ -24,6 +24,9 @@ struct cli_options {
     paving_engine engine = paving_engine::fast;
     // 0 for one thread per core.
     unsigned threads = 0;
+    // 0 for the engine's defaults: no time limit, a memory bound taken from the machine.
+    double max_seconds = 0;
+    std::size_t max_memory_bytes = 0;
     // An empty name writes no such file; "-" as the boxes file is standard output.
     std::string png_file;
     std::string image_png_file;

@@ -73,6 +73,11 @@ run_result run_window_paving(headless_window &window, const cli_options &options
     paving.epsilon = options.epsilon;
     paving.engine = options.engine;
     paving.threads = options.threads;
+    paving.max_seconds = options.max_seconds;
+    paving.max_memory_bytes = options.max_memory_bytes;
+    paving.on_notice = [&console](const std::string &notice) {
+        console.err << program_name << ": " << notice << '\n';
+    };
     paving.stop = console.stop;
     paving.on_drawn = [&](const box &b, int degree) {
         ++result.drawn[degree];

@@ -404,6 +404,16 @@ const failing_case failing_cases[] = {
      1,
      "bound 1.0000000001E15 of [x] is too large to cut boxes down to width 0.1",
      false},
+    // Runs that would never end, or pass their memory, stop with what to change.
+    {{"--x", "-1e6", "1e6", "--y", "-1e6", "1e6", "--max-memory", "4"},
+     1,
+     "the work list would pass 2.1 MB (of a 4.2 MB memory budget): raise epsilon or narrow the "
+     "domain",
+     true},
+    {{"--example", "m", "--epsilon", "0.00001", "--max-seconds", "0.05"},
+     1,
+     "stopped after 0.05 s (--max-seconds)",
+     true},
     // The Jacobian of F2 overflows only over boxes whose x starts at 0.875, which the paving
     // reaches after it has drawn some fifty boxes.
     {{"--f1", "x", "--f2", "y^2+1e-300*ln(x-0,875+1e-310)", "--x", "0", "1", "--y", "-1", "1"},
@@ -440,6 +450,8 @@ TEST(vantrelo_cli, bad_usage_gives_status_2_and_runs_nothing) {
     const failing_case usage_cases[] = {
         {{"--bogus"}, 2, "unknown option '--bogus'", false},
         {{"--x", "1"}, 2, "--x needs two values", false},
+        {{"--max-seconds", "0"}, 2, "--max-seconds needs a positive number, not '0'", false},
+        {{"--max-memory", "lots"}, 2, "--max-memory needs a positive number, not 'lots'", false},
     };
     for (const failing_case &c : usage_cases) {
         SCOPED_TRACE(c.message);
