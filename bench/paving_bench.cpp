@@ -2,6 +2,7 @@
 // Run from a scratch directory: every run writes its six LaTeX files into the working directory.
 #include "paving/example_maps.h"
 #include "paving/headless_window.h"
+#include "paving/map_formulas.h"
 #include "paving/number_text.h"
 #include "paving/paving_run.h"
 #include "paving/run_driver.h"
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <string>
@@ -75,6 +77,32 @@ void work_list_bytes(benchmark::State &state) {
     state.counters["counted"] = static_cast<double>(paving_run::waiting_box_bytes);
 }
 
+// A domain so wide that the paving would bisect it forever, stopped by a memory budget of
+// state.range(0) MB: the process's peak resident memory stays within it, beside what the program
+// itself takes. Run it alone, the peak being the whole process's.
+void runaway_domain(benchmark::State &state) {
+    const map_formulas f = differentiated_map(expression("x^2"), expression("y^2"));
+    box X(2, true);
+    X[1] = interval(-1e6, 1e6);
+    X[2] = interval(-1e6, 1e6);
+    pave_options options;
+    options.max_memory_bytes = static_cast<std::size_t>(state.range(0)) * 1'000'000;
+    long boxes = 0;
+    options.on_drawn = [&boxes](const box &, int) { ++boxes; };
+    for (auto _ : state) {
+        try {
+            pave(f, X, options);
+        } catch (const budget_exceeded &) {
+            continue;
+        }
+        state.SkipWithError("the paving was not stopped");
+    }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) * 1024 / 1e6;
+    state.counters["boxes"] = static_cast<double>(boxes);
+}
+
 } // namespace
 
 // How the fast engine's time grows as the undecided boxes get smaller.
@@ -93,6 +121,10 @@ int main(int argc, char **argv) {
     register_example("ribbon_function", texts_of("ribbon"));
     register_epsilons();
     benchmark::RegisterBenchmark("work_list", work_list_bytes)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("runaway_domain/max_memory_MB", runaway_domain)
+        ->Arg(100)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
