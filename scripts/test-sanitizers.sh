@@ -19,9 +19,8 @@ for target in formula evaluation run; do
 done
 
 # ThreadSanitizer, in a build of its own (it cannot share one with AddressSanitizer): the tests
-# where threads share data, the engine's helpers and the window's worker. The window tests that
-# end on an arithmetic fault are left out: the zero-width domain's division by zero is not seen
-# under ThreadSanitizer, a matter of the FPU's flags and not of threads.
+# where threads share data, the engine's helpers, the parser on two threads and the window's
+# worker.
 tsan=build-tsan
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DVANTRELO_WERROR=ON -DVANTRELO_TSAN=ON -DVANTRELO_BUILD_BENCH=OFF
@@ -29,5 +28,4 @@ cmake --build "$tsan" --target paving_tests app_tests expr_tests
 export TSAN_OPTIONS="halt_on_error=1:exitcode=86:suppressions=$(pwd)/tests/sanitizers/tsan.supp"
 "$tsan/tests/paving/paving_tests" --gtest_filter='Engines.*'
 "$tsan/tests/expr/expr_tests" --gtest_filter='*Threads*'
-QT_QPA_PLATFORM=offscreen "$tsan/tests/app/app_tests" \
-    --gtest_filter='-RunOfTheWindow.ARefusedRunIsReportedAndLeavesTheTableEmpty'
+QT_QPA_PLATFORM=offscreen "$tsan/tests/app/app_tests"
