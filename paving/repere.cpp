@@ -55,16 +55,32 @@ void clear_frame(repere &frame) {
 }
 
 // The mapping is computed in float, coefficient after coefficient, as the pixels depend on it.
-frame_scale scale_of(const repere &frame) {
+namespace {
+
+frame_scale unchecked_scale(const repere &frame) {
     const canvas &c = *frame.paint_box;
-    fp_fault_scope scope;
     frame_scale s;
     s.ax = static_cast<float>(c.client_width() / frame.x_range.width());
     s.bx = -s.ax * static_cast<float>(frame.x_range.lower());
     s.ay = static_cast<float>(c.client_height() / -frame.y_range.width());
     s.by = -s.ay * static_cast<float>(frame.y_range.upper());
+    return s;
+}
+
+} // namespace
+
+frame_scale scale_of(const repere &frame) {
+    fp_fault_scope scope;
+    const frame_scale s = unchecked_scale(frame);
     check_fp_faults();
     return s;
+}
+
+// A finite scale is one computed without a fault: from finite ranges of nonzero width, a
+// division or conversion that faults gives an infinity or NaN, and the flags need not be read.
+bool has_finite_scale(const repere &frame) {
+    const frame_scale s = unchecked_scale(frame);
+    return std::isfinite(s.ax) && std::isfinite(s.bx) && std::isfinite(s.ay) && std::isfinite(s.by);
 }
 
 void draw_box(const repere &frame, const box &b, tcolor brush, tcolor pen, tbrush_style style) {

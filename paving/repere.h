@@ -29,6 +29,9 @@ struct frame_scale {
 };
 // Needs a bound paint box; throws arithmetic_fault where draw_box would.
 frame_scale scale_of(const repere &frame);
+// Whether the frame's scale comes out finite; needs a bound paint box and finite ranges of nonzero
+// width. Reads no floating-point flags.
+bool has_finite_scale(const repere &frame);
 // draw_box with the frame's scale given.
 void draw_box(const repere &frame, const frame_scale &scale, const box &b, tcolor brush, tcolor pen,
               tbrush_style style);

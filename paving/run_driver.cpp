@@ -3,7 +3,6 @@
 #include "expr/latex.h"
 #include "expr/tree_depth.h"
 #include "interval/eval.h"
-#include "interval/fp_fault.h"
 #include "paving/number_text.h"
 #include "paving/staged_file.h"
 
@@ -140,11 +139,8 @@ void check_domain(const box &domain, canvas &domain_canvas, double epsilon) {
     for (int k = 1; k <= 2; ++k) {
         repere frame = frame_over(domain_canvas, 0, 1, 0, 1);
         (k == 1 ? frame.x_range : frame.y_range) = domain[k];
-        try {
-            scale_of(frame);
-        } catch (const arithmetic_fault &) {
+        if (!has_finite_scale(frame))
             throw domain_refused(side_text(names[k - 1], domain[k]) + " is too narrow to draw");
-        }
     }
 }
 
