@@ -671,7 +671,7 @@ TEST(vantrelo_cli, a_full_disk_leaves_the_old_outputs_and_no_temporary_file) {
          "cannot write p.png: File too large"},
         {"full device before the files",
          {"--boxes", "/dev/full", "--png", "p.png", "--image-png", "i.png"},
-         {},
+         with_size_limit(RLIM_INFINITY),
          "cannot write /dev/full: No space left on device"},
     };
     for (const failed_write_case &c : cases) {

@@ -183,7 +183,11 @@ TEST(staged_file, follows_links_to_the_file_they_name_and_leaves_them_links) {
             staged_file file(dir.file(c.output));
             const std::set<std::string> staged = hidden_names(landing.parent_path());
             ASSERT_EQ(staged.size(), 1u) << "staged next to the file the links lead to";
-            EXPECT_TRUE(staged.begin()->starts_with("." + landing.filename().string() + "."));
+            // Appended in place: GCC 12 at -O3 takes operator+'s temporaries for overlapping
+            // copies.
+            std::string prefix = ".";
+            prefix.append(landing.filename().string()).append(".");
+            EXPECT_TRUE(staged.begin()->starts_with(prefix));
             write_text(file.temporary_path(), "new");
             file.commit();
         }
@@ -384,7 +388,7 @@ TEST(staged_file, stages_long_names_under_short_enough_temporary_names) {
             const std::string temporary =
                 std::filesystem::path(file.temporary_path()).filename().string();
             EXPECT_LE(temporary.size(), std::size_t{NAME_MAX});
-            EXPECT_TRUE(temporary.starts_with("." + name.substr(0, 10)));
+            EXPECT_TRUE(temporary.starts_with(std::string(".").append(name, 0, 10)));
             write_text(file.temporary_path(), "long");
             file.commit();
         }
