@@ -75,9 +75,9 @@ struct workspace {
 
 // The regions of width at most eps whose image meets Y, into the clusters of w, in the order in
 // which count_preimages bisects its way to them: depth first, the upper half first, the lower
-// halves waiting on a stack. Nodes beyond the store's budget go to spill. False when look is set
-// and a region past regions_before_looking dooms its cluster, as promising_clusters stops there.
-bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double eps, bool look,
+// halves waiting on a stack. Nodes beyond the store's budget go to spill. False when a region past
+// regions_before_looking dooms its cluster, as promising_clusters stops there.
+bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double eps,
             std::vector<std::unique_ptr<node_pair>> &spill) {
     w.waiting.clear();
     std::size_t gathered = 0;
@@ -92,7 +92,7 @@ bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double
                 n = &halves.half[1];
                 continue;
             }
-            if (look && ++gathered > preimage_proof::regions_before_looking &&
+            if (++gathered > preimage_proof::regions_before_looking &&
                 preimage_proof::dooms_its_cluster(n->region(), w.formulas)) {
                 return false;
             }
@@ -107,8 +107,7 @@ bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double
 
 // The preimage test of box a over the kept tree: the same boxes visited in the same order, the same
 // faults raised. The image enclosure and width of a are those of its node, when the tree has it.
-// look: whether the Jacobian formulas are isotone.
-int tree_count(const image_tree &tree, workspace &w, bool look, const box &a) {
+int tree_count(const image_tree &tree, workspace &w, const box &a) {
     std::vector<std::unique_ptr<node_pair>> spill;
     const tree_node *own = tree.find(a, w.store, spill, w.formulas);
     // Finding the node may raise faults of nodes that the test itself would not read.
@@ -118,7 +117,7 @@ int tree_count(const image_tree &tree, workspace &w, bool look, const box &a) {
     if (own != nullptr)
         raise_fp_faults(own->faults);
     w.clusters.clear();
-    if (!gather(tree, w, target_bounds(Y), eps, look, spill))
+    if (!gather(tree, w, target_bounds(Y), eps, spill))
         return 0;
     w.clusters.merge();
     w.clusters.copy_to(w.merged);
@@ -156,9 +155,8 @@ struct pending_box {
 class fast_engine {
   public:
     explicit fast_engine(const run_inputs &inputs)
-        : table_(inputs.formulas.table()), look_(jacobian_is_isotone(inputs.formulas)),
-          tree_(inputs.domain, table_evaluator(table_)), run_(inputs),
-          slots_(std::make_unique<box_test[]>(lookahead)) {
+        : table_(inputs.formulas.table()), tree_(inputs.domain, table_evaluator(table_)),
+          run_(inputs), slots_(std::make_unique<box_test[]>(lookahead)) {
         const pave_options &options = inputs.options;
         const unsigned threads = std::max(
             1u, options.threads != 0 ? options.threads : std::thread::hardware_concurrency());
@@ -191,7 +189,6 @@ class fast_engine {
 
   private:
     compiled_table table_;
-    const bool look_;
     image_tree tree_;
     // One per thread, the drawing thread's first.
     std::vector<std::unique_ptr<workspace>> workspaces_;
@@ -323,7 +320,7 @@ class fast_engine {
         t.state.store(claimed, std::memory_order_relaxed);
         try {
             fp_fault_scope scope;
-            t.degree = tree_count(tree_, w, look_, t.a);
+            t.degree = tree_count(tree_, w, t.a);
             t.faults = raised_fp_faults();
         } catch (...) {
             t.error = std::current_exception();

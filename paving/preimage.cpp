@@ -41,65 +41,6 @@ box cramer_solve(const box &jac, const box &r) { return preimage_proof::cramer_s
 
 namespace {
 
-// What an enclosure over a box says of the enclosures over the boxes inside it.
-enum class growth {
-    fixed,   // the same value over every box: the formula reads neither x nor y
-    isotone, // it holds them
-    unknown,
-};
-
-growth growth_of(const expression &e) {
-    // Children lie below their parents in the sequence.
-    std::vector<growth> of(e.nodes.size(), growth::unknown);
-    const auto child = [&](std::size_t parent, int position) {
-        return position >= 0 && static_cast<std::size_t>(position) < parent ? of[position]
-                                                                            : growth::unknown;
-    };
-    for (std::size_t i = 0; i < e.nodes.size(); ++i) {
-        const Node &n = e.nodes[i];
-        const node_op op = op_of(n.kind);
-        if (op == node_op::constant || op == node_op::unknown) {
-            of[i] = growth::fixed;
-            continue;
-        }
-        if (op == node_op::variable) {
-            of[i] = growth::isotone;
-            continue;
-        }
-        const growth l = child(i, n.left);
-        const growth r = kind_row(op).children == 2 ? child(i, n.right) : growth::fixed;
-        if (l == growth::fixed && r == growth::fixed) {
-            of[i] = growth::fixed;
-            continue;
-        }
-        const bool operands_known = l != growth::unknown && r != growth::unknown;
-        switch (op) {
-        case node_op::add:
-        case node_op::subtract:
-        case node_op::multiply:
-        case node_op::negate:
-        case node_op::square:
-            of[i] = operands_known ? growth::isotone : growth::unknown;
-            break;
-        case node_op::divide:
-            of[i] = operands_known && r == growth::fixed ? growth::isotone : growth::unknown;
-            break;
-        case node_op::power: {
-            // A negative exponent divides by a power that may hold 0.
-            if (!operands_known || r != growth::fixed)
-                break;
-            const std::optional<int> k = interval_eval::truncated_int(
-                eval_interval_node(e.nodes, n.right, interval(), interval()).lower());
-            of[i] = !k || *k >= 0 ? growth::isotone : growth::unknown;
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    return e.nodes.empty() ? growth::fixed : of.back();
-}
-
 // Depth first, upper half first; stops with none at the first gathered box past
 // regions_before_looking that dooms its cluster, when look is set.
 std::optional<tab_disjoint> gather(const map_formulas &f, const box &X, const box &Y, double eps,
@@ -132,21 +73,13 @@ std::optional<tab_disjoint> gather(const map_formulas &f, const box &X, const bo
 
 } // namespace
 
-bool jacobian_is_isotone(const map_formulas &f) {
-    for (const expression *e : {&f.df1_dx, &f.df1_dy, &f.df2_dx, &f.df2_dy}) {
-        if (growth_of(*e) == growth::unknown)
-            return false;
-    }
-    return true;
-}
-
 tab_disjoint candidate_clusters(const map_formulas &f, const box &X, const box &Y, double eps) {
     return *gather(f, X, Y, eps, false);
 }
 
 std::optional<tab_disjoint> promising_clusters(const map_formulas &f, const box &X, const box &Y,
                                                double eps) {
-    return gather(f, X, Y, eps, jacobian_is_isotone(f));
+    return gather(f, X, Y, eps, true);
 }
 
 int proven_count(const map_formulas &f, const tab_disjoint &clusters, const box &Y) {

@@ -14,10 +14,6 @@ box image_box(const map_formulas &f, const box &b);
 box jacobian_box(const map_formulas &f, const box &b);
 bool is_regular(const box &jac);
 box cramer_solve(const box &jac, const box &r);
-// Whether each Jacobian formula encloses over a box what it encloses over any box inside it, as
-// long as neither enclosure raises a fault: it is built from x, y, formulas of neither, +, -, *,
-// squares, powers to a fixed natural exponent and quotients by a formula of neither x nor y.
-bool jacobian_is_isotone(const map_formulas &f);
 // The boxes of X down to width eps whose image may meet Y, gathered into merged clusters.
 tab_disjoint candidate_clusters(const map_formulas &f, const box &X, const box &Y, double eps);
 // The same, or none as soon as a gathered box shows that the proof cannot succeed

@@ -101,13 +101,15 @@ int count_proven(const tab_disjoint &clusters, const box &Y, const Formulas &f, 
 inline constexpr std::size_t regions_before_looking = 32;
 
 // Whether the Jacobian enclosure over a candidate region shows that the cluster it ends up in
-// cannot be proven, so that the test may stop there with degree 0. Only for formulas that
-// jacobian_is_isotone accepts: their enclosures and the determinant's are made of +, -, * and
-// quotients by a fixed interval, whose bounds are the exact bounds rounded to nearest, and rounding
-// is monotone. So when the enclosures over the cluster raise no fault they hold those over the
-// region, and a determinant holding 0 over the region holds 0 over the cluster. A test whose
-// enclosures would have faulted ended the run before; stopping early skips that fault. The
-// region's own enclosures, which the full test never computes, leave no fault behind.
+// cannot be proven, so that the test may stop there with degree 0. Every enclosure of the formula
+// functions is inclusion isotone in exact arithmetic (sqrt, ln, tan and quotients widen to their
+// caps or the whole line, never shrink), so a determinant holding 0 over the region holds 0 over
+// the cluster unless rounding alone moved a bound. Then the whole test would have rested its proof
+// on that rounding; stopping gives degree 0, which bisects the box and claims nothing, so a result
+// that differs is never less sound. For +, -, * and quotients by a fixed interval rounding is
+// monotone and the results are the same. A test whose enclosures would have faulted ended the run
+// before; stopping early skips that fault. The region's own enclosures, which the full test never
+// computes, leave no fault behind.
 template <typename Formulas> bool dooms_its_cluster(const box &region, const Formulas &f) {
     bool singular = false;
     const bool clean = without_faults([&] {

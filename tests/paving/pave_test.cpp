@@ -220,7 +220,17 @@ std::vector<std::string> drawn_boxes(const map_formulas &f, const box &X, pave_o
 // search draws, on maps where it stops often.
 TEST(PaveEarlyExit, DrawsWhatTheWholeSearchDraws) {
     const std::pair<const char *, const char *> maps[] = {
-        {"0", "0"}, {"x", "x"}, {"x^2", "y^2"}, {"x^3-3*x*y^2", "3*x^2*y-y^3"}, {"x*y", "x+y"},
+        {"0", "0"},
+        {"x", "x"},
+        {"x^2", "y^2"},
+        {"x^3-3*x*y^2", "3*x^2*y-y^3"},
+        {"x*y", "x+y"},
+        {"sin(x)-sin(x)", "y-y"},
+        {"sin(3*x)", "x*cos(2*y)"},
+        {"exp(x)*y", "ln(y+2)+x"},
+        {"1/(x+2)", "sqrt(y+1)*x"},
+        {"tan(x)", "atan(x*y)"},
+        {"sinh(x)+cosh(y)", "x^-2+y"},
     };
     const box X = make_box(-1, 1, -0.5, 0.5);
     for (const auto &[f1, f2] : maps) {

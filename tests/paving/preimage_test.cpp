@@ -129,32 +129,6 @@ TEST(Preimage, ClustersThatStillMeetProveNothing) {
     EXPECT_EQ(proven_count(identity, clusters, Y), 1);
 }
 
-struct isotone_case {
-    const char *f1;
-    const char *f2;
-    bool isotone;
-};
-
-TEST(Preimage, JacobianIsIsotoneForPolynomialsAndFixedDivisors) {
-    const isotone_case rows[] = {
-        {"0", "0", true},
-        {"x^2", "y^2", true},
-        {"x^3-3*x*y^2", "3*x^2*y-y^3", true},
-        {"x/2+sqrt(2)*y", "-(x*y)", true},
-        {"x^(1+2)", "y/(1-3)", true},
-        {"sin(x)", "y", false},
-        {"x", "exp(y)", false},
-        {"1/x", "y", false},
-        {"x^-2", "y", false},
-        {"x^y", "y", false},
-        {"x*sqrt(y)", "y", false},
-    };
-    for (const isotone_case &r : rows) {
-        SCOPED_TRACE(std::string(r.f1) + " ; " + r.f2);
-        EXPECT_EQ(jacobian_is_isotone(map_of(r.f1, r.f2)), r.isotone);
-    }
-}
-
 std::vector<std::array<double, 4>> bounds_of(const tab_disjoint &clusters) {
     std::vector<std::array<double, 4>> bounds;
     for (const box &c : clusters)
@@ -178,7 +152,8 @@ TEST(Preimage, PromisingClustersStopAtASingularRegionPastTheFirstOnes) {
         {"constant map, 64 regions", "0", "0", 0.125, true},
         {"identity, 64 regions", "x", "y", 0.125, false},
         {"fold on x = 0, 64 regions", "x^2", "y", 0.125, true},
-        {"singular map, but not isotone", "sin(x)-sin(x)", "y", 0.125, false},
+        {"singular map of sines", "sin(x)-sin(x)", "y", 0.125, true},
+        {"regular map of sines", "sin(x)", "y", 0.125, false},
     };
     const box square = make_box(0, 1, 0, 1);
     for (const promising_case &r : rows) {
