@@ -181,6 +181,7 @@ int copy_subtree(const node_sequence &nodes, int position) {
         std::memcpy(copy.name, n.name, sizeof copy.name);
     } else if (op == node_op::constant) {
         copy.value = n.value;
+        copy.rounding = n.rounding;
     } else if (is_unary_kind(n.kind)) {
         copy.left = copy_subtree(nodes, n.left);
     } else {

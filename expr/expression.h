@@ -19,6 +19,9 @@ struct Node {
     std::int32_t left = -1;  // first or only child, -1 for none
     std::int32_t right = -1; // second child, -1 for none
     double value = 0.0;      // constant of a kind 'r' node
+    // Of a constant read from a decimal: -1 when value lies below the decimal, 1 above, 0 when it
+    // is the decimal itself.
+    signed char rounding = 0;
 };
 
 using node_sequence = std::vector<Node>;

@@ -47,7 +47,10 @@ int append_node(char kind, int left, int right, const Node *payload = nullptr) {
     node.left = left;
     node.right = right;
     if (payload != nullptr && kind == 'V') std::memcpy(node.name, payload->name, sizeof node.name);
-    if (payload != nullptr && kind == 'r') node.value = payload->value;
+    if (payload != nullptr && kind == 'r') {
+        node.value = payload->value;
+        node.rounding = payload->rounding;
+    }
     parse_nodes.push_back(node);
     return node.index;
 }

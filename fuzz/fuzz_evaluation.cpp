@@ -26,7 +26,7 @@ bool same_interval(const interval &a, const interval &b) {
 // The three formulas fill the six places of a formula table, each one twice.
 void evaluate(const std::array<expression, 3> &f, const box &b, double px, double py) {
     const std::vector<expression> table = {f[0], f[1], f[2], f[0], f[1], f[2]};
-    const compiled_table compiled(table);
+    const compiled_table compiled(table, rounding_mode::nearest);
     const box image = compiled.image(b);
     const box jacobian = compiled.jacobian(b);
     const interval *results[] = {&image[1],    &image[2],    &jacobian[1],

@@ -1,6 +1,7 @@
 #include "interval/eval.h"
 
 #include "interval/interval_rules.h"
+#include "interval/rigorous.h"
 #include "interval/tree_walk.h"
 
 namespace vantrelo {
@@ -24,6 +25,10 @@ interval eval_interval(const expression &e, interval x, interval y) {
 
 interval eval_interval_node(const node_sequence &nodes, int position, interval x, interval y) {
     return tree_walk::walk<interval_rules>(nodes, position, x, y);
+}
+
+interval eval_interval(const expression &e, interval x, interval y, rounding_mode mode) {
+    return mode == rounding_mode::rigorous ? rigorous::eval(e, x, y) : eval_interval(e, x, y);
 }
 
 } // namespace vantrelo

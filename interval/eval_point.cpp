@@ -14,7 +14,12 @@ double not_a_number() { return std::numeric_limits<double>::quiet_NaN(); }
 struct point_rules {
     using value = double;
 
-    static double constant(double v) { return v; }
+    static double constant(const Node &n) { return n.value; }
+    static double add(double l, double r) { return l + r; }
+    static double subtract(double l, double r) { return l - r; }
+    static double multiply(double l, double r) { return l * r; }
+    static double divide(double l, double r) { return l / r; }
+    static double negate(double l) { return 0.0 - l; }
 
     static double unknown() { return not_a_number(); }
 

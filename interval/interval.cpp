@@ -103,7 +103,7 @@ interval::interval(double a, double b)
 
 interval::interval(const interval &other)
     : lo(other.lo), hi(other.hi), non_degenerate(other.non_degenerate && other.lo != other.hi),
-      empty(other.empty) {}
+      empty(other.empty), partial(other.partial) {}
 
 void interval::set_upper(double v) {
     if (non_degenerate) {

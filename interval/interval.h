@@ -27,6 +27,9 @@ class interval {
     double hi = -999.0;
     bool non_degenerate = false;
     bool empty = false;
+    // Set by the rigorous operations only: somewhere over the argument's range the function is
+    // undefined or jumps, and the bounds hold its values over the rest.
+    bool partial = false;
 
     interval() = default;
     // The point v.

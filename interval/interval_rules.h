@@ -2,6 +2,7 @@
 // engine's compiled programs can inline the step at each node.
 #pragma once
 
+#include "expr/expression.h"
 #include "interval/interval.h"
 
 #include <optional>
@@ -23,7 +24,13 @@ inline std::optional<int> truncated_int(double v) {
 struct interval_rules {
     using value = interval;
 
-    static interval constant(double v) { return interval(v, v); }
+    static interval constant(const Node &n) { return interval(n.value, n.value); }
+    static interval add(const interval &l, const interval &r) { return l + r; }
+    static interval subtract(const interval &l, const interval &r) { return l - r; }
+    static interval multiply(const interval &l, const interval &r) { return l * r; }
+    static interval divide(const interval &l, const interval &r) { return l / r; }
+    // 0 - l, as the formula language defines negation.
+    static interval negate(const interval &l) { return interval(0.0, 0.0) - l; }
 
     static interval unknown() { return whole_line(); }
 

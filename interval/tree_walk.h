@@ -12,24 +12,24 @@ namespace tree_walk {
 inline bool names_x(const Node &n) { return n.name[0] == 'x' && n.name[1] == '\0'; }
 
 // The value of a node from its operands; r is not read for one-child kinds. This is the one switch
-// over the kinds for both evaluators and the compiled programs: the arithmetic reads the same for
-// every value type, Rules names the rest, and a kind added to node_kinds is a missing case here.
+// over the kinds for every evaluator and the compiled programs: Rules names each operation, and a
+// kind added to node_kinds is a missing case here.
 template <typename Rules>
 typename Rules::value apply(node_op op, const typename Rules::value &l,
                             const typename Rules::value &r) {
     switch (op) {
     case node_op::add:
-        return l + r;
+        return Rules::add(l, r);
     case node_op::subtract:
-        return l - r;
+        return Rules::subtract(l, r);
     case node_op::multiply:
-        return l * r;
+        return Rules::multiply(l, r);
     case node_op::divide:
-        return l / r;
+        return Rules::divide(l, r);
     case node_op::power:
         return Rules::raise(l, r);
     case node_op::negate:
-        return Rules::constant(0.0) - l;
+        return Rules::negate(l);
     case node_op::sin:
         return Rules::sin(l);
     case node_op::cos:
@@ -58,9 +58,9 @@ typename Rules::value apply(node_op op, const typename Rules::value &l,
     return Rules::unknown();
 }
 
-// Rules supplies the value type, constant, raise (for power), one function per one-child kind but
-// negation, and unknown. A node of unknown kind is not descended into, since its children cannot
-// be trusted.
+// Rules supplies the value type, constant (of a node), the four operators, negate, raise (for
+// power), one function per other one-child kind, and unknown. A node of unknown kind is not
+// descended into, since its children cannot be trusted.
 template <typename Rules>
 typename Rules::value walk(const node_sequence &nodes, int position, const typename Rules::value &x,
                            const typename Rules::value &y) {
@@ -71,7 +71,7 @@ typename Rules::value walk(const node_sequence &nodes, int position, const typen
     if (op == node_op::unknown)
         return Rules::unknown();
     if (op == node_op::constant)
-        return Rules::constant(n.value);
+        return Rules::constant(n);
     if (op == node_op::variable)
         return names_x(n) ? x : y;
     const value l = walk<Rules>(nodes, n.left, x, y);

@@ -3,6 +3,7 @@
 #include "expr/tree_depth.h"
 #include "interval/eval.h"
 #include "interval/interval_rules.h"
+#include "interval/rigorous.h"
 #include "interval/tree_walk.h"
 
 #include <array>
@@ -23,17 +24,32 @@ constexpr char unshared = 'u';
 
 // The interval evaluator's step at a node of kind Op, with the kind known when compiling, so that
 // choosing the operation costs nothing when evaluating.
-template <node_op Op> [[gnu::flatten]] interval step_of_kind(const interval &l, const interval &r) {
-    return tree_walk::apply<interval_eval::interval_rules>(Op, l, r);
+template <typename Rules, node_op Op>
+[[gnu::flatten]] interval step_of_kind(const interval &l, const interval &r) {
+    return tree_walk::apply<Rules>(Op, l, r);
 }
 
-template <std::size_t... I>
+template <typename Rules, std::size_t... I>
 constexpr std::array<compiled_step, sizeof...(I)> step_table(std::index_sequence<I...>) {
-    return {&step_of_kind<static_cast<node_op>(I)>...};
+    return {&step_of_kind<Rules, static_cast<node_op>(I)>...};
 }
 
 // Indexed by the kind's node_op.
-constexpr auto steps = step_table(std::make_index_sequence<node_op_count>());
+constexpr auto nearest_steps =
+    step_table<interval_eval::interval_rules>(std::make_index_sequence<node_op_count>());
+constexpr auto rigorous_steps =
+    step_table<rigorous::rules>(std::make_index_sequence<node_op_count>());
+
+compiled_step step_for(node_op kind, rounding_mode mode) {
+    const std::size_t k = static_cast<std::size_t>(kind);
+    return mode == rounding_mode::rigorous ? rigorous_steps[k] : nearest_steps[k];
+}
+
+interval enclosure_of_node(const node_sequence &nodes, int position, rounding_mode mode) {
+    return mode == rounding_mode::rigorous
+               ? rigorous::eval_node(nodes, position, interval(), interval())
+               : eval_interval_node(nodes, position, interval(), interval());
+}
 
 unsigned long long bits_of(double v) {
     unsigned long long bits = 0;
@@ -43,12 +59,14 @@ unsigned long long bits_of(double v) {
 
 } // namespace
 
-compiled_program::compiled_program(const std::vector<const expression *> &formulas) {
+compiled_program::compiled_program(const std::vector<const expression *> &formulas,
+                                   rounding_mode mode)
+    : mode_(mode) {
     for (const expression *e : formulas) {
         if (e->nodes.empty()) {
             instruction none;
             none.kind = load_constant;
-            none.constant = eval_interval(*e, interval(), interval());
+            none.constant = eval_interval(*e, interval(), interval(), mode);
             outputs_.push_back(emit(none, unique_key()));
             continue;
         }
@@ -84,16 +102,16 @@ int compiled_program::compile(const node_sequence &nodes, int position, std::vec
         op.kind = tree_walk::names_x(n) ? load_x : load_y;
     } else if (kind == node_op::constant || kind == node_op::unknown) {
         op.kind = load_constant;
-        op.constant = eval_interval_node(nodes, position, interval(), interval());
+        op.constant = enclosure_of_node(nodes, position, mode_);
     } else {
-        op.step = steps[static_cast<std::size_t>(kind)];
+        op.step = step_for(kind, mode_);
         op.left = compile(nodes, n.left, slot_of);
         if (kind_row(kind).children == 2)
             op.right = compile(nodes, n.right, slot_of);
     }
-    // A constant node's value is the point of its value, so its bits say it all.
+    // A constant node's enclosure follows from its value and the side its decimal lies on.
     const instruction_key key =
-        kind == node_op::constant  ? instruction_key{n.kind, 0, 0, bits_of(n.value)}
+        kind == node_op::constant  ? instruction_key{n.kind, n.rounding, 0, bits_of(n.value)}
         : op.kind == load_constant ? unique_key()
                                    : instruction_key{op.kind, op.left, op.right, 0};
     slot_of[position] = emit(op, key);
@@ -123,9 +141,9 @@ void compiled_program::evaluate(const interval &x, const interval &y, interval *
         out[k] = interval(scratch[outputs_[k]]);
 }
 
-compiled_table::compiled_table(const std::vector<expression> &formulas)
-    : image_({&formulas[0], &formulas[1]}),
-      jacobian_({&formulas[2], &formulas[3], &formulas[4], &formulas[5]}),
+compiled_table::compiled_table(const std::vector<expression> &formulas, rounding_mode mode)
+    : image_({&formulas[0], &formulas[1]}, mode),
+      jacobian_({&formulas[2], &formulas[3], &formulas[4], &formulas[5]}, mode),
       slots_(std::max(image_.slots(), jacobian_.slots())) {}
 
 namespace {

@@ -3,11 +3,12 @@
 // than once (derivatives repeat their formula's parts; the quotient rule shares a node) is
 // computed once. Each result is bit for bit what the recursive interval evaluator gives, since the
 // interval operations are functions of their operands alone; the program neither recurses nor
-// allocates.
+// allocates. Either rounding mode compiles its own steps.
 #pragma once
 
 #include "expr/expression.h"
 #include "interval/box.h"
+#include "interval/eval.h"
 #include "interval/interval.h"
 
 #include <map>
@@ -22,7 +23,7 @@ using compiled_step = interval (*)(const interval &, const interval &);
 class compiled_program {
   public:
     compiled_program() = default;
-    explicit compiled_program(const std::vector<const expression *> &formulas);
+    compiled_program(const std::vector<const expression *> &formulas, rounding_mode mode);
 
     // The number of slots that evaluate() needs in its scratch array.
     std::size_t slots() const { return code_.size(); }
@@ -44,6 +45,7 @@ class compiled_program {
     int emit(const instruction &op, const instruction_key &key);
     instruction_key unique_key();
 
+    rounding_mode mode_ = rounding_mode::nearest;
     std::vector<instruction> code_;
     std::vector<int> outputs_;
     std::map<instruction_key, int> known_;
@@ -53,7 +55,7 @@ class compiled_program {
 // Safe to share between threads: each thread evaluates in scratch space of its own.
 class compiled_table {
   public:
-    explicit compiled_table(const std::vector<expression> &formulas);
+    compiled_table(const std::vector<expression> &formulas, rounding_mode mode);
     // What image_box and jacobian_box give, in scratch space kept by the calling thread.
     box image(const box &b) const;
     box jacobian(const box &b) const;

@@ -155,7 +155,7 @@ struct pending_box {
 class fast_engine {
   public:
     explicit fast_engine(const run_inputs &inputs)
-        : table_(inputs.formulas.table()), tree_(inputs.domain, table_evaluator(table_)),
+        : table_(inputs.formulas.table(), inputs.formulas.rounding), tree_(inputs.domain, table_evaluator(table_)),
           run_(inputs), slots_(std::make_unique<box_test[]>(lookahead)) {
         const pave_options &options = inputs.options;
         const unsigned threads = std::max(

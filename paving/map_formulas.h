@@ -2,6 +2,7 @@
 #pragma once
 
 #include "expr/expression.h"
+#include "interval/eval.h"
 
 #include <vector>
 
@@ -10,6 +11,8 @@ namespace vantrelo {
 struct map_formulas {
     expression f1, f2;
     expression df1_dx, df1_dy, df2_dx, df2_dy;
+    // How every enclosure of these formulas and the proof's steps on them are computed.
+    rounding_mode rounding = rounding_mode::nearest;
 
     // F1, F2, dF1/dx, dF1/dy, dF2/dx, dF2/dy: the order of the formula table.
     std::vector<expression> table() const;

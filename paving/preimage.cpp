@@ -21,17 +21,17 @@ struct walked_formulas {
 
 box image_box(const map_formulas &f, const box &b) {
     box image(2, true);
-    image[1] = eval_interval(f.f1, b[1], b[2]);
-    image[2] = eval_interval(f.f2, b[1], b[2]);
+    image[1] = eval_interval(f.f1, b[1], b[2], f.rounding);
+    image[2] = eval_interval(f.f2, b[1], b[2], f.rounding);
     return image;
 }
 
 box jacobian_box(const map_formulas &f, const box &b) {
     box jac(4, true);
-    jac[1] = eval_interval(f.df1_dx, b[1], b[2]);
-    jac[2] = eval_interval(f.df1_dy, b[1], b[2]);
-    jac[3] = eval_interval(f.df2_dx, b[1], b[2]);
-    jac[4] = eval_interval(f.df2_dy, b[1], b[2]);
+    jac[1] = eval_interval(f.df1_dx, b[1], b[2], f.rounding);
+    jac[2] = eval_interval(f.df1_dy, b[1], b[2], f.rounding);
+    jac[3] = eval_interval(f.df2_dx, b[1], b[2], f.rounding);
+    jac[4] = eval_interval(f.df2_dy, b[1], b[2], f.rounding);
     return jac;
 }
 

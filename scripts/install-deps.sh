@@ -5,7 +5,7 @@ set -eu
 
 packages="build-essential cmake ninja-build g++ bison flex
 qt6-base-dev libqt6gui6 libgl-dev
-libgtest-dev libgmock-dev libbenchmark-dev
+libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
 fonts-liberation2 xvfb xauth time
 clang-14 libclang-rt-14-dev
 texlive-latex-base texlive-lang-french texlive-pstricks texlive-latex-recommended

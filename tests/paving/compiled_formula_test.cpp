@@ -45,7 +45,7 @@ TEST(CompiledFormulas, AgreeWithTheRecursiveEvaluator) {
         const std::string common = formulas.next(2);
         const map_formulas f =
             map_of(formulas.next(3) + "+" + common, "(" + common + ")*(" + common + ")");
-        const compiled_table table(f.table());
+        const compiled_table table(f.table(), f.rounding);
         for (int sample = 0; sample < 5; ++sample) {
             const box b = random_box(rng);
             SCOPED_TRACE(f.f1.text + " ; " + f.f2.text);
@@ -64,11 +64,11 @@ TEST(CompiledFormulas, AgreeWithTheRecursiveEvaluator) {
 TEST(CompiledFormulas, EmptyFormulaAndDeepTrees) {
     map_formulas f;
     f.f2 = expression("y");
-    const compiled_table table(f.table());
+    const compiled_table table(f.table(), f.rounding);
     const box b = make_box(0, 1, 2, 3);
     EXPECT_TRUE(same_bits(table.image(b), image_box(f, b)));
     f.f1 = expression(chain("+", max_tree_depth + 1));
-    EXPECT_THROW(compiled_table{f.table()}, tree_too_deep);
+    EXPECT_THROW(compiled_table(f.table(), f.rounding), tree_too_deep);
 }
 
 } // namespace
