@@ -48,6 +48,10 @@ class option_reader {
             options_.help = true;
         } else if (option == "--quiet") {
             options_.quiet = true;
+        } else if (option == "--rigorous") {
+            options_.rounding = rounding_mode::rigorous;
+        } else if (option == "--eval") {
+            options_.eval_formula = value(option);
         } else if (option == "--reference") {
             options_.engine = paving_engine::reference;
         } else if (option == "--threads") {
@@ -179,6 +183,11 @@ Writes f1.tex, f2.tex and the four derivative documents into the working directo
   --boxes FILE     write every drawn box as CSV: x_lo,x_hi,y_lo,y_hi,degree
                    (degree 1 to 4, 0 for undecided); '-' for standard output,
                    which then holds the CSV alone (the summary goes to standard error)
+  --rigorous       round every enclosure outward, so that each box's colour is
+                   proven to the last bit; boxes where F1 or F2 is nowhere
+                   defined are drawn light grey
+  --eval TEXT      print the enclosure of formula TEXT over [x] x [y] as "LO HI"
+                   (or "empty") and pave nothing; a bound pair may be one point
   --reference      pave with the reference engine: one box at a time, every
                    enclosure computed anew (the same boxes, slower)
   --threads N      threads of the default engine (default: one per core)

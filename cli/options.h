@@ -1,10 +1,12 @@
 // The command line of vantrelo-cli: which inputs to run and where to write the results.
 #pragma once
 
+#include "interval/eval.h"
 #include "paving/pave_options.h"
 #include "paving/run_window.h"
 
 #include <array>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@ struct cli_options {
     run_texts texts;
     double epsilon = paving_epsilon;
     paving_engine engine = paving_engine::fast;
+    rounding_mode rounding = rounding_mode::nearest;
     // 0 for one thread per core.
     unsigned threads = 0;
     // 0 for the engine's defaults: no time limit, a memory bound taken from the machine.
@@ -31,6 +34,8 @@ struct cli_options {
     std::string png_file;
     std::string image_png_file;
     std::string boxes_file;
+    // --eval: the formula whose enclosure over [x] x [y] is printed instead of a run.
+    std::optional<std::string> eval_formula;
     bool quiet = false;
     bool help = false;
 

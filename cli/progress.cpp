@@ -27,9 +27,11 @@ std::string colour_counts_text(const std::array<long, 5> &drawn) {
            ", yellow " + std::to_string(drawn[0]);
 }
 
-std::string summary_text(const std::array<long, 5> &drawn, double seconds) {
-    const long total = std::accumulate(drawn.begin(), drawn.end(), 0L);
-    return colour_counts_text(drawn) + "; " + std::to_string(total) + " boxes in " +
+std::string summary_text(const std::array<long, 5> &drawn, double seconds,
+                         std::optional<long> outside) {
+    const long total = std::accumulate(drawn.begin(), drawn.end(), 0L) + outside.value_or(0);
+    const std::string grey = outside ? ", light grey " + std::to_string(*outside) : "";
+    return colour_counts_text(drawn) + grey + "; " + std::to_string(total) + " boxes in " +
            fixed_text(seconds, 3) + " s";
 }
 

@@ -4,6 +4,7 @@
 #include "paving/pave_options.h"
 
 #include <array>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -12,8 +13,10 @@ namespace vantrelo {
 // Boxes drawn by degree, index 0 for the undecided ones: "red 3, fuchsia 0, black 0, green 1,
 // yellow 12".
 std::string colour_counts_text(const std::array<long, 5> &drawn);
-// One line: the boxes per colour, their total and the run's time in seconds.
-std::string summary_text(const std::array<long, 5> &drawn, double seconds);
+// One line: the boxes per colour, their total and the run's time in seconds; with a count of
+// boxes outside the domain of f, a rigorous run's, that too ("light grey 5") after yellow.
+std::string summary_text(const std::array<long, 5> &drawn, double seconds,
+                         std::optional<long> outside = std::nullopt);
 
 // Rewrites one terminal line in place.
 class progress_line {

@@ -6,6 +6,7 @@
 #include "cli/png_file.h"
 #include "cli/progress.h"
 #include "interval/fp_fault.h"
+#include "paving/calculator.h"
 #include "paving/headless_window.h"
 #include "paving/run_driver.h"
 #include "paving/staged_file.h"
@@ -52,6 +53,7 @@ struct staged_outputs {
 
 struct run_result {
     std::array<long, 5> drawn{};
+    long outside = 0;
     double seconds = 0;
     std::vector<std::string> unwritten_files;
 };
@@ -79,8 +81,12 @@ run_result run_window_paving(headless_window &window, const cli_options &options
         console.err << program_name << ": " << notice << '\n';
     };
     paving.stop = console.stop;
+    settings.rounding = options.rounding;
     paving.on_drawn = [&](const box &b, int degree) {
-        ++result.drawn[degree];
+        if (degree == outside_domain)
+            ++result.outside;
+        else
+            ++result.drawn[degree];
         if (csv != nullptr) {
             csv->add(b, degree);
         }
@@ -105,6 +111,13 @@ void flush_standard_output(std::ostream &out) {
         throw std::runtime_error(std::string("cannot write standard output") +
                                  (errno == 0 ? "" : std::string(": ") + std::strerror(errno)));
     }
+}
+
+// Only rigorous runs find boxes outside the domain of f, and only their summary names them.
+std::optional<long> outside_count(const cli_options &options, const run_result &result) {
+    if (options.rounding != rounding_mode::rigorous)
+        return std::nullopt;
+    return result.outside;
 }
 
 bool stopped(const cli_console &console) { return console.stop != nullptr && console.stop->load(); }
@@ -135,11 +148,22 @@ int run(const cli_options &options, const cli_console &console) {
     if (!options.quiet) {
         // Standard output that holds the boxes holds nothing else.
         std::ostream &summary = options.boxes_on_standard_output() ? console.err : console.out;
-        summary << summary_text(result.drawn, result.seconds) << '\n';
+        summary << summary_text(result.drawn, result.seconds, outside_count(options, result))
+                << '\n';
     }
     flush_standard_output(console.out);
     // A missing LaTeX file is an output lost: scripts must not take the run for a success.
     return result.unwritten_files.empty() ? exit_done : exit_failed;
+}
+
+int print_enclosure(const cli_options &options, const cli_console &console) {
+    const run_texts &t = options.texts;
+    const interval v = calculate(*options.eval_formula, t.x_lower, t.x_upper, t.y_lower, t.y_upper,
+                                 options.rounding);
+    errno = 0;
+    console.out << enclosure_text(v) << '\n';
+    flush_standard_output(console.out);
+    return exit_done;
 }
 
 int fail(const cli_console &console, const std::string &message) {
@@ -168,6 +192,8 @@ int run_cli(const std::vector<std::string> &args, const cli_console &console) {
             flush_standard_output(console.out);
             return exit_done;
         }
+        if (options.eval_formula)
+            return print_enclosure(options, console);
         return run(options, console);
     } catch (const arithmetic_fault &e) {
         return fail(console, std::string("arithmetic fault: ") + e.what());

@@ -71,10 +71,13 @@ bool either_partial(const interval &a, const interval &b) { return a.partial || 
 // v^m for v >= 0, m > 0, by square-and-multiply with every product rounded the same way.
 double power_down(double v, unsigned m) {
     double result = 1.0;
+    bool started = false; // 1 * square is exact: no rounding on the first factor
     double square = v;
     while (m > 0) {
-        if (m % 2 == 1)
-            result = std::max(0.0, multiply_down(result, square));
+        if (m % 2 == 1) {
+            result = started ? std::max(0.0, multiply_down(result, square)) : square;
+            started = true;
+        }
         m /= 2;
         if (m > 0)
             square = std::max(0.0, multiply_down(square, square));
@@ -84,10 +87,13 @@ double power_down(double v, unsigned m) {
 
 double power_up(double v, unsigned m) {
     double result = 1.0;
+    bool started = false;
     double square = v;
     while (m > 0) {
-        if (m % 2 == 1)
-            result = multiply_up(result, square);
+        if (m % 2 == 1) {
+            result = started ? multiply_up(result, square) : square;
+            started = true;
+        }
         m /= 2;
         if (m > 0)
             square = multiply_up(square, square);
@@ -110,17 +116,28 @@ interval natural_power(const interval &a, unsigned m) {
     return enclosure(0.0, power_up(std::max(-a1, a2), m));
 }
 
-// Whether some point (offset + period * k) * pi / 2, k an integer, may lie in [a1, a2]. The
-// quotients by pi / 2 are enclosed, so a "no" is certain; a "yes" may be one only by rounding.
+// Whether some point n pi / 2, n an integer equal to offset modulo period, may lie in [a1, a2].
+// a * 2/pi is computed to within 2.3e-16 of its value relative (the constant and the product each
+// round by at most 2^-53): [l, r] below widens it by more than three times that, so that it holds
+// the true quotients and a "no" is certain.
 bool may_hold(double a1, double a2, double offset, double period) {
-    const interval half_pi(half_pi_lower, half_pi_upper);
-    const interval first =
-        divide(subtract(divide(enclosure(a1, a1), half_pi), enclosure(offset, offset)),
-               enclosure(period, period));
-    const interval last =
-        divide(subtract(divide(enclosure(a2, a2), half_pi), enclosure(offset, offset)),
-               enclosure(period, period));
-    return std::ceil(first.lower()) <= std::floor(last.upper());
+    constexpr double two_over_pi = 0.6366197723675814;
+    constexpr double relative = 8e-16;
+    constexpr double absolute = 1e-300;
+    const double q1 = a1 * two_over_pi, q2 = a2 * two_over_pi;
+    const double l = q1 - std::fabs(q1) * relative - absolute;
+    const double r = q2 + std::fabs(q2) * relative + absolute;
+    // Far out, whole periods are no longer told apart (and infinities and NaNs land here).
+    if (!(std::fabs(l) < 0x1p50 && std::fabs(r) < 0x1p50) || r - l >= period)
+        return true;
+    // Within one period of the candidates either side of l.
+    const double first = offset + period * std::floor((l - offset) / period);
+    for (int i = -1; i <= 2; ++i) {
+        const double n = first + period * i;
+        if (l <= n && n <= r)
+            return true;
+    }
+    return false;
 }
 
 // A function of period 2 pi with its maximum at (max_offset + 4k) pi / 2 and its minimum at
@@ -202,10 +219,26 @@ interval multiply(const interval &a, const interval &b) {
     if (either_empty(a, b))
         return nothing();
     const double a1 = a.lower(), a2 = a.upper(), b1 = b.lower(), b2 = b.upper();
-    const double lo = std::min({multiply_down(a1, b1), multiply_down(a1, b2), multiply_down(a2, b1),
-                                multiply_down(a2, b2)});
-    const double hi = std::max(
-        {multiply_up(a1, b1), multiply_up(a1, b2), multiply_up(a2, b1), multiply_up(a2, b2)});
+    double lo, hi;
+    // Rows by the signs of the bounds, two products each but where both operands hold 0.
+    if (a1 >= 0) {
+        lo = b1 >= 0 ? multiply_down(a1, b1) : multiply_down(a2, b1);
+        hi = b2 > 0 ? multiply_up(a2, b2) : multiply_up(a1, b2);
+    } else if (a2 > 0) {
+        if (b1 >= 0) {
+            lo = multiply_down(a1, b2);
+            hi = multiply_up(a2, b2);
+        } else if (b2 > 0) {
+            lo = std::min(multiply_down(a1, b2), multiply_down(a2, b1));
+            hi = std::max(multiply_up(a1, b1), multiply_up(a2, b2));
+        } else {
+            lo = multiply_down(a2, b1);
+            hi = multiply_up(a1, b1);
+        }
+    } else {
+        lo = b2 > 0 ? multiply_down(a1, b2) : multiply_down(a2, b2);
+        hi = b1 >= 0 ? multiply_up(a2, b1) : multiply_up(a1, b1);
+    }
     return with_partial(enclosure(lo, hi), either_partial(a, b));
 }
 
@@ -311,7 +344,7 @@ interval tan(const interval &a) {
     if (a.empty)
         return nothing();
     const double a1 = a.lower(), a2 = a.upper();
-    if (!std::isfinite(a1) || !std::isfinite(a2) || may_hold(a1, a2, 1.0, 2.0))
+    if (may_hold(a1, a2, 1.0, 2.0))
         return with_partial(whole_line(), true);
     return with_partial(enclosure(libm_down(libm_function::tan, std::tan(a1)),
                                   libm_up(libm_function::tan, std::tan(a2))),

@@ -21,6 +21,7 @@ inline constexpr tcolor clFuchsia{255, 0, 255};
 inline constexpr tcolor clBlack{0, 0, 0};
 inline constexpr tcolor clGreen{0, 128, 0};
 inline constexpr tcolor clYellow{255, 255, 0};
+inline constexpr tcolor clLightGrey{211, 211, 211};
 
 // bsSolid fills the rectangle, bsClear only outlines it.
 enum tbrush_style : int { bsSolid = 0, bsClear = 1 };

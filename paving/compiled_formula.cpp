@@ -142,7 +142,7 @@ void compiled_program::evaluate(const interval &x, const interval &y, interval *
 }
 
 compiled_table::compiled_table(const std::vector<expression> &formulas, rounding_mode mode)
-    : image_({&formulas[0], &formulas[1]}, mode),
+    : rounding_(mode), image_({&formulas[0], &formulas[1]}, mode),
       jacobian_({&formulas[2], &formulas[3], &formulas[4], &formulas[5]}, mode),
       slots_(std::max(image_.slots(), jacobian_.slots())) {}
 

@@ -63,8 +63,10 @@ class compiled_table {
     box image(const box &b, interval *scratch) const;
     box jacobian(const box &b, interval *scratch) const;
     std::size_t slots() const { return slots_; }
+    rounding_mode rounding() const { return rounding_; }
 
   private:
+    rounding_mode rounding_;
     compiled_program image_;
     compiled_program jacobian_;
     std::size_t slots_ = 0;
@@ -79,6 +81,7 @@ class table_evaluator {
         : table_(&table), scratch_(table.slots()) {}
     box image(const box &b) const { return table_->image(b, scratch_.data()); }
     box jacobian(const box &b) const { return table_->jacobian(b, scratch_.data()); }
+    rounding_mode rounding() const { return table_->rounding(); }
 
   private:
     const compiled_table *table_;

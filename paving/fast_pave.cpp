@@ -116,6 +116,8 @@ int tree_count(const image_tree &tree, workspace &w, const box &a) {
     const double eps = own != nullptr ? own->width : width(a);
     if (own != nullptr)
         raise_fp_faults(own->faults);
+    if (preimage_proof::outside_domain_of_f(Y, w.formulas))
+        return outside_domain;
     w.clusters.clear();
     if (!gather(tree, w, target_bounds(Y), eps, spill))
         return 0;
@@ -155,8 +157,10 @@ struct pending_box {
 class fast_engine {
   public:
     explicit fast_engine(const run_inputs &inputs)
-        : table_(inputs.formulas.table(), inputs.formulas.rounding), tree_(inputs.domain, table_evaluator(table_)),
-          run_(inputs), slots_(std::make_unique<box_test[]>(lookahead)) {
+        : rigorous_(inputs.formulas.rounding == rounding_mode::rigorous),
+          table_(inputs.formulas.table(), inputs.formulas.rounding),
+          tree_(inputs.domain, table_evaluator(table_)), run_(inputs),
+          slots_(std::make_unique<box_test[]>(lookahead)) {
         const pave_options &options = inputs.options;
         const unsigned threads = std::max(
             1u, options.threads != 0 ? options.threads : std::thread::hardware_concurrency());
@@ -188,6 +192,8 @@ class fast_engine {
     }
 
   private:
+    // Outward rounding defines every result: no test ends the run on a fault.
+    const bool rigorous_;
     compiled_table table_;
     image_tree tree_;
     // One per thread, the drawing thread's first.
@@ -321,7 +327,7 @@ class fast_engine {
         try {
             fp_fault_scope scope;
             t.degree = tree_count(tree_, w, t.a);
-            t.faults = raised_fp_faults();
+            t.faults = rigorous_ ? 0 : raised_fp_faults();
         } catch (...) {
             t.error = std::current_exception();
         }

@@ -44,6 +44,8 @@ tcolor degree_color(int degree) {
         return clBlack;
     case 4:
         return clGreen;
+    case outside_domain:
+        return clLightGrey;
     default:
         return clYellow;
     }
@@ -70,7 +72,9 @@ void pave_reference(const run_inputs &inputs) {
         fp_fault_scope scope;
         const int d =
             options.degree ? options.degree(X, a) : preimage_degree(inputs.formulas, X, a);
-        check_fp_faults();
+        // Outward rounding defines every result, infinities and empty sets included.
+        if (inputs.formulas.rounding == rounding_mode::nearest)
+            check_fp_faults();
         run.settle(a, d);
     }
     run.finish();
@@ -160,6 +164,8 @@ void paving_run::settle(const box &a, int degree) {
     check_time();
     if (degree == undecided) {
         draw(a, 0);
+    } else if (degree == outside_domain) {
+        draw(a, outside_domain);
     } else if (degree == 0) {
         check_room_for_halves();
         box lower_half, upper_half;
@@ -182,7 +188,10 @@ void paving_run::draw(const box &a, int degree) {
         if (frame_.paint_box != nullptr && !a.empty)
             scale_ = scale_of(frame_);
     }
-    ++progress_.drawn[degree];
+    if (degree == outside_domain)
+        ++progress_.outside;
+    else
+        ++progress_.drawn[degree];
     if (options_.on_drawn)
         options_.on_drawn(a, degree);
 }

@@ -18,9 +18,15 @@ inline constexpr double paving_epsilon = 0.001;
 // The bytes of a pair of nodes of the fast engine's tree.
 inline constexpr std::size_t kept_pair_bytes = 256;
 
-// Where a paving stands: boxes drawn by degree (index 0 counts the undecided, yellow ones).
+// The degree on_drawn gives a box over which F1 or F2 is nowhere defined, in rigorous mode: it is
+// drawn light grey and not cut further.
+inline constexpr int outside_domain = -1;
+
+// Where a paving stands: boxes drawn by degree (index 0 counts the undecided, yellow ones), and
+// the boxes outside the domain of f.
 struct pave_progress {
     std::array<long, 5> drawn{};
+    long outside = 0;
     long waiting = 0;
     double elapsed_seconds = 0;
 };
@@ -49,7 +55,8 @@ struct pave_options {
     // The degree of box a of the domain X; empty means the preimage test on a's image enclosure.
     // Setting it runs the reference engine.
     std::function<int(const box &X, const box &a)> degree;
-    // Each drawn box with its degree, 1 to 4, or 0 for an undecided box, in drawing order. Called
+    // Each drawn box with its degree, 1 to 4, 0 for an undecided box, or outside_domain, in
+    // drawing order. Called
     // on the thread that paves.
     std::function<void(const box &, int)> on_drawn;
     std::function<void(const pave_progress &)> on_progress;

@@ -26,7 +26,7 @@ class paving_run {
     // in the fast engine, 8 bytes larger, about 121.
     static constexpr std::size_t waiting_box_bytes = 128;
     // What settle() is told for a box too small to examine.
-    static constexpr int undecided = -1;
+    static constexpr int undecided = -2;
 
     explicit paving_run(const run_inputs &inputs);
 
@@ -40,7 +40,8 @@ class paving_run {
     void hold(std::size_t taken) { taken_ = taken; }
     // Whether a box is small enough to be drawn as undecided without a test.
     bool is_small(const box &a) const { return width(a) <= options_.epsilon; }
-    // Draws a proven or undecided box, queues the halves of a box of degree 0, drops the rest.
+    // Draws a proven or undecided box or one outside the domain of f, queues the halves of a box of
+    // degree 0, drops the rest.
     // Throws budget_exceeded, before settling a, once the time budget has passed or when the
     // halves of a would take the work list past its part of the memory budget.
     void settle(const box &a, int degree);

@@ -1,4 +1,5 @@
 #include "paving/preimage.h"
+#include "paving/pave_options.h"
 #include "paving/preimage_proof.h"
 
 #include "interval/eval.h"
@@ -15,6 +16,7 @@ struct walked_formulas {
     const map_formulas &f;
     box image(const box &b) const { return image_box(f, b); }
     box jacobian(const box &b) const { return jacobian_box(f, b); }
+    rounding_mode rounding() const { return f.rounding; }
 };
 
 } // namespace
@@ -35,9 +37,13 @@ box jacobian_box(const map_formulas &f, const box &b) {
     return jac;
 }
 
-bool is_regular(const box &jac) { return !contains(preimage_proof::determinant(jac), 0.0); }
+bool is_regular(const box &jac) {
+    return !contains(preimage_proof::determinant(jac, rounding_mode::nearest), 0.0);
+}
 
-box cramer_solve(const box &jac, const box &r) { return preimage_proof::cramer_solve(jac, r); }
+box cramer_solve(const box &jac, const box &r) {
+    return preimage_proof::cramer_solve(jac, r, rounding_mode::nearest);
+}
 
 namespace {
 
@@ -94,6 +100,8 @@ int count_preimages(const map_formulas &f, const box &X, const box &Y, double ep
 int preimage_degree(const map_formulas &f, const box &X, const box &a) {
     const double eps = width(a);
     const box Y = image_box(f, a);
+    if (preimage_proof::outside_domain_of_f(Y, walked_formulas{f}))
+        return outside_domain;
     return count_preimages(f, X, Y, eps);
 }
 

@@ -2,7 +2,9 @@
 // way, to the same bits.
 #pragma once
 
+#include "interval/eval.h"
 #include "interval/fp_fault.h"
+#include "interval/rigorous.h"
 #include "paving/clusters.h"
 
 #include <cstddef>
@@ -11,7 +13,11 @@ namespace vantrelo {
 
 namespace preimage_proof {
 
-inline interval determinant(const box &jac) { return jac[1] * jac[4] - jac[2] * jac[3]; }
+inline interval determinant(const box &jac, rounding_mode mode) {
+    if (mode == rounding_mode::rigorous)
+        return rigorous::determinant(jac);
+    return jac[1] * jac[4] - jac[2] * jac[3];
+}
 
 inline bool has_empty_component(const box &b) {
     for (int i = 1; i <= b.dim; ++i) {
@@ -21,12 +27,38 @@ inline bool has_empty_component(const box &b) {
     return false;
 }
 
-inline box cramer_solve(const box &jac, const box &r) {
-    const interval inv = interval(1.0) / determinant(jac);
+// An empty component, or one whose function is undefined or jumps over part of the box.
+inline bool has_gap(const box &b) {
+    for (int i = 1; i <= b.dim; ++i) {
+        if (b[i].empty || b[i].partial)
+            return true;
+    }
+    return false;
+}
+
+inline box cramer_solve(const box &jac, const box &r, rounding_mode mode) {
+    if (mode == rounding_mode::rigorous)
+        return rigorous::cramer_solve(jac, r);
+    const interval inv = interval(1.0) / determinant(jac, mode);
     box s(2, true);
     s[1] = inv * (jac[4] * r[1] - jac[2] * r[2]);
     s[2] = inv * ((-jac[3]) * r[1] + jac[1] * r[2]);
     return s;
+}
+
+// m - jac^-1 (image - Y), the Newton operator's image of a cluster.
+inline box newton_image(const box &m, const box &jac, const box &image, const box &Y,
+                        rounding_mode mode) {
+    if (mode == rounding_mode::rigorous)
+        return rigorous::subtract(m, rigorous::cramer_solve(jac, rigorous::subtract(image, Y)));
+    return m - cramer_solve(jac, image - Y, mode);
+}
+
+// Whether a box whose image enclosure is Y lies outside the domain of f: in rigorous mode, where
+// an empty enclosure proves that F1 or F2 is defined nowhere over it. The formulas of the language
+// define empty sets otherwise.
+template <typename Formulas> bool outside_domain_of_f(const box &Y, const Formulas &f) {
+    return f.rounding() == rounding_mode::rigorous && has_empty_component(Y);
 }
 
 // Runs step, arithmetic of the proof's own, and tells whether it raised no fault. The flags are
@@ -63,25 +95,34 @@ struct guarded {
 // The Jacobian is regular over the cluster and the Newton operator maps the cluster into itself,
 // so each point of Y has exactly one preimage in it. An undefined (empty) enclosure proves nothing,
 // nor does a step of the proof that faults, as guard tells. Faults in the enclosures of the
-// formulas stay raised. Formulas has image(box) and jacobian(box).
+// formulas stay raised. Formulas has image(box), jacobian(box) and rounding().
+//
+// In rigorous mode the enclosures hold the true ranges, and the theorem behind the test needs f
+// continuously differentiable over the whole cluster: F1, F2 and their derivatives must be defined
+// and continuous there (no empty or partial enclosure), and f at the midpoint is the enclosure over
+// the point box.
 template <typename Formulas, typename Guard>
 bool proves_one_preimage(const box &cluster, const box &Y, const Formulas &f, Guard guard) {
+    const rounding_mode mode = f.rounding();
+    const bool rigorous = mode == rounding_mode::rigorous;
     const box jac = f.jacobian(cluster);
-    if (has_empty_component(jac))
+    if (rigorous ? has_gap(jac) || has_gap(f.image(cluster)) : has_empty_component(jac))
         return false;
     bool regular = false;
     box m;
     if (!guard([&] {
-            regular = !contains(determinant(jac), 0.0);
+            regular = !contains(determinant(jac, mode), 0.0);
             m = midpoint(cluster);
         }) ||
         !regular) {
         return false;
     }
     const box image = f.image(m);
+    if (rigorous && has_gap(image))
+        return false;
     bool inside = false;
     const bool clean = guard([&] {
-        const box newton = m - preimage_proof::cramer_solve(jac, image - Y);
+        const box newton = newton_image(m, jac, image, Y, mode);
         inside = !has_empty_component(newton) && subset(newton, cluster);
     });
     return clean && inside;
@@ -111,12 +152,17 @@ inline constexpr std::size_t regions_before_looking = 32;
 // before; stopping early skips that fault. The region's own enclosures, which the full test never
 // computes, leave no fault behind.
 template <typename Formulas> bool dooms_its_cluster(const box &region, const Formulas &f) {
+    const rounding_mode mode = f.rounding();
     bool singular = false;
-    const bool clean = without_faults([&] {
+    const auto look = [&] {
         const box jac = f.jacobian(region);
-        singular = !has_empty_component(jac) && contains(determinant(jac), 0.0);
-    });
-    return clean && singular;
+        singular = !has_empty_component(jac) && contains(determinant(jac, mode), 0.0);
+    };
+    if (mode == rounding_mode::rigorous) {
+        look();
+        return singular;
+    }
+    return without_faults(look) && singular;
 }
 
 // Reading the flags costs as much as a proof step, and faults are rare: the proof runs once with
@@ -127,6 +173,8 @@ int proven_count(const tab_disjoint &clusters, const box &Y, const Formulas &f) 
     // Clusters that still meet may share a preimage, which would be counted twice.
     if (clusters.any_meeting())
         return 0;
+    if (f.rounding() == rounding_mode::rigorous)
+        return count_proven(clusters, Y, f, unguarded{});
     if (raised_fp_faults() == 0) {
         const int count = count_proven(clusters, Y, f, unguarded{});
         if (raised_fp_faults() == 0)

@@ -75,40 +75,6 @@ std::string refusal(const expression &e) {
     return "";
 }
 
-expression checked_formula(const std::string &label, const std::string &text,
-                           const message_sink &messages) {
-    expression e(text, messages);
-    const std::string why = refusal(e);
-    if (!why.empty())
-        throw run_error(label + " " + quoted(text) + ": " + why);
-    return e;
-}
-
-// A bound is a whole number text, blanks around it allowed: "-1,5", "abc", "1xyz" and "0x10" are
-// refused rather than read as far as they go, and so are "nan", "inf" and "1e999".
-double read_bound(const std::string &text, const char *field) {
-    const auto first = text.find_first_not_of(" \t");
-    const auto last = text.find_last_not_of(" \t");
-    std::string_view number;
-    if (first != std::string::npos)
-        number = std::string_view(text).substr(first, last - first + 1);
-    if (number.empty())
-        throw domain_refused(std::string(field) + " is empty");
-    // from_chars reads no plus sign.
-    if (number.size() > 1 && number[0] == '+' && number[1] != '-')
-        number.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    const std::string named = std::string(field) + " " + quoted(text);
-    if (error == std::errc::invalid_argument || end != number.data() + number.size())
-        throw domain_refused(named + " is not a number");
-    if (error == std::errc::result_out_of_range)
-        throw domain_refused(named + " is out of range");
-    if (!std::isfinite(value))
-        throw domain_refused(named + " is not a finite number");
-    return value;
-}
-
 run_frames read_frames(const run_texts &texts) {
     run_frames frames;
     frames.x_min = read_bound(texts.x_lower, "lower bound of [x]");
@@ -185,6 +151,40 @@ void write_documents(const map_formulas &map, const std::filesystem::path &folde
 
 } // namespace
 
+expression checked_formula(const std::string &label, const std::string &text,
+                           const message_sink &messages) {
+    expression e(text, messages);
+    const std::string why = refusal(e);
+    if (!why.empty())
+        throw run_error(label + " " + quoted(text) + ": " + why);
+    return e;
+}
+
+// A bound is a whole number text, blanks around it allowed: "-1,5", "abc", "1xyz" and "0x10" are
+// refused rather than read as far as they go, and so are "nan", "inf" and "1e999".
+double read_bound(const std::string &text, const char *field) {
+    const auto first = text.find_first_not_of(" \t");
+    const auto last = text.find_last_not_of(" \t");
+    std::string_view number;
+    if (first != std::string::npos)
+        number = std::string_view(text).substr(first, last - first + 1);
+    if (number.empty())
+        throw domain_refused(std::string(field) + " is empty");
+    // from_chars reads no plus sign.
+    if (number.size() > 1 && number[0] == '+' && number[1] != '-')
+        number.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    const std::string named = std::string(field) + " " + quoted(text);
+    if (error == std::errc::invalid_argument || end != number.data() + number.size())
+        throw domain_refused(named + " is not a number");
+    if (error == std::errc::result_out_of_range)
+        throw domain_refused(named + " is out of range");
+    if (!std::isfinite(value))
+        throw domain_refused(named + " is not a finite number");
+    return value;
+}
+
 // Every input is read and checked before anything is drawn or written: a refused run leaves the
 // window's last picture and the files of the last run as they were.
 prepared_run prepare_run(run_window &window, const run_settings &settings) {
@@ -197,6 +197,7 @@ prepared_run prepare_run(run_window &window, const run_settings &settings) {
     const expression f1 = checked_formula("F1", texts.f1, settings.parser_messages);
     const expression f2 = checked_formula("F2", texts.f2, settings.parser_messages);
     run.inputs.formulas = differentiated_map(f1, f2);
+    run.inputs.formulas.rounding = settings.rounding;
 
     run.inputs.domain_frame = bound_frame(window.plane_canvas(plane::domain), run.inputs.domain);
     run.inputs.image_frame = bound_frame(

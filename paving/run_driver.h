@@ -18,6 +18,9 @@ inline constexpr const char *latex_file_names[6] = {"f1.tex",      "f2.tex",    
 // What a run is told besides the window's texts.
 struct run_settings {
     pave_options options;
+    // How the run's enclosures are computed: the formula language's rounding to nearest, or
+    // outward.
+    rounding_mode rounding = rounding_mode::nearest;
     // Where the six LaTeX files are written.
     std::filesystem::path latex_folder = ".";
     // Where the parser's messages on F1 and F2 go; nowhere when empty.
@@ -29,6 +32,13 @@ struct prepared_run {
     // The LaTeX files that could not be written whole, in the order written.
     std::vector<std::string> unwritten_files;
 };
+
+// The formula text as the run reads it; throws run_error naming label ("F1") and the fault.
+expression checked_formula(const std::string &label, const std::string &text,
+                           const message_sink &messages);
+// A bound field's text as the run reads it: a whole number text, blanks around it allowed.
+// Throws domain_refused naming field ("lower bound of [x]") and the text.
+double read_bound(const std::string &text, const char *field);
 
 // Reads the window's texts, blanks both planes, builds, differentiates and writes the six
 // formulas. Throws run_error (domain_refused for a bound that is not a finite number) or
