@@ -37,13 +37,20 @@ struct map_case {
     std::size_t kept_pairs = pave_options().kept_pairs;
     std::size_t max_memory_bytes = 0;
     std::optional<unsigned> helpers_that_start = std::nullopt;
+    rounding_mode rounding = rounding_mode::nearest;
 };
+
+map_case rigorous(map_case m) {
+    m.rounding = rounding_mode::rigorous;
+    return m;
+}
 
 paving_record pave_with(const map_case &m, paving_engine engine, unsigned threads) {
     headless_window window({m.f1, m.f2, m.x_lo, m.x_hi, m.y_lo, m.y_hi});
     paving_record record;
     run_settings settings;
     settings.latex_folder = scratch_folder();
+    settings.rounding = m.rounding;
     pave_options &options = settings.options;
     options.epsilon = m.epsilon;
     options.engine = engine;
@@ -68,7 +75,7 @@ paving_record pave_with(const map_case &m, paving_engine engine, unsigned thread
 
 void expect_same_paving(const map_case &m) {
     SCOPED_TRACE(m.f1 + " ; " + m.f2 + " over [" + m.x_lo + ", " + m.x_hi + "] x [" + m.y_lo +
-                 ", " + m.y_hi + "]");
+                 ", " + m.y_hi + "]" + (m.rounding == rounding_mode::rigorous ? ", rigorous" : ""));
     const paving_record reference = pave_with(m, paving_engine::reference, 1);
     for (const unsigned threads : {1u, 3u}) {
         SCOPED_TRACE(threads);
@@ -80,10 +87,20 @@ void expect_same_paving(const map_case &m) {
     }
 }
 
+const map_case the_three_examples[] = {
+    {"x^2", "y^2", "-1", "1", "-0.1", "0.1"},
+    {"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2"},
+    {"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", "-1", "4", "0", ".1"},
+};
+
 TEST(Engines, TheThreeExamples) {
-    expect_same_paving({"x^2", "y^2", "-1", "1", "-0.1", "0.1"});
-    expect_same_paving({"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2"});
-    expect_same_paving({"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", "-1", "4", "0", ".1"});
+    for (const map_case &m : the_three_examples)
+        expect_same_paving(m);
+}
+
+TEST(Engines, TheThreeExamplesRigorous) {
+    for (const map_case &m : the_three_examples)
+        expect_same_paving(rigorous(m));
 }
 
 // A tree that may keep only a few hundred nodes makes the rest for one test and drops them.
@@ -179,6 +196,43 @@ TEST(Engines, RandomMapsAndDomains) {
     std::mt19937 rng(11);
     for (int round = 0; round < 60; ++round)
         expect_same_paving(random_map(formulas, rng));
+}
+
+TEST(Engines, RandomMapsRigorous) {
+    formula_maker formulas(17);
+    std::mt19937 rng(19);
+    for (int round = 0; round < 30; ++round)
+        expect_same_paving(rigorous(random_map(formulas, rng)));
+}
+
+int count_of_degree(const paving_record &record, int degree) {
+    int count = 0;
+    for (const drawn_box &b : record.boxes)
+        count += b.degree == degree ? 1 : 0;
+    return count;
+}
+
+// Rounding outward, nothing faults: functions undefined over part of the domain leave boxes
+// outside the domain of f (ln and sqrt of negative x), and the maps that overflowed end normally.
+TEST(Engines, RigorousRunsHaveNoFaults) {
+    const struct {
+        map_case m;
+        bool outside;
+    } cases[] = {
+        {{"ln(x)", "y", "-1", "1", "0", "1", 0.05}, true},
+        {{"sqrt(x)+y", "x*y", "-1", "2", "-1", "1", 0.05}, true},
+        {{"1/x", "y/(x+y)", "-1", "1", "-1", "1", 0.05}, false},
+        {{"exp(exp(exp(x)))", "y", "0", "3", "0", "1", 0.05}, false},
+        {{"sinh(x^3)", "tan(y)", "-3", "3", "0", "2", 0.05}, false},
+        {{"x^125", "y", "0", "0.02", "-0.01", "0.01"}, false},
+    };
+    for (const auto &c : cases) {
+        const map_case m = rigorous(c.m);
+        expect_same_paving(m);
+        const paving_record record = pave_with(m, paving_engine::fast, 2);
+        EXPECT_EQ(record.error, "") << m.f1;
+        EXPECT_EQ(count_of_degree(record, outside_domain) > 0, c.outside) << m.f1;
+    }
 }
 
 // A high power of a logarithm overflows wherever the logarithm's argument may reach 0 or below.
