@@ -95,6 +95,7 @@ const bad_case bad_cases[] = {
     {{"--png"}, "--png needs a value"},
     {{"--png", "-"}, "--png needs a file: a picture does not go to standard output"},
     {{"--image-png", "-"}, "--image-png needs a file: a picture does not go to standard output"},
+    {{"--eval"}, "--eval needs a value"},
 };
 
 TEST(parse_options, refuses_bad_command_lines) {
@@ -117,6 +118,87 @@ TEST(run_cli, gives_status_2_and_a_hint_on_bad_usage) {
         EXPECT_EQ(out.str(), "");
         EXPECT_EQ(err.str(),
                   std::string("vantrelo-cli: ") + c.message + "\nTry 'vantrelo-cli --help'.\n");
+    }
+}
+
+struct eval_result {
+    int status;
+    std::string out, err;
+};
+
+eval_result eval(const std::vector<std::string> &args) {
+    std::ostringstream out, err;
+    const int status = run_cli(args, {out, err});
+    return {status, out.str(), err.str()};
+}
+
+// The two bounds of an enclosure as the calculator prints them.
+std::pair<double, double> bounds_of(const std::string &text) {
+    std::istringstream in(text);
+    double lo = 0, hi = 0;
+    in >> lo >> hi;
+    EXPECT_TRUE(in) << text;
+    return {lo, hi};
+}
+
+// 0,7 * 3 is 21/10, which lies between two doubles: the double literal 2.1 lies above it. Only the
+// rigorous enclosure holds it; rounded to nearest, the product is one double below it.
+TEST(run_cli, evaluates_a_formula_over_a_box) {
+    const std::vector<std::string> point = {"--eval", "0,7*3", "--x", "0", "0", "--y", "0", "0"};
+    std::vector<std::string> rigorous = point;
+    rigorous.push_back("--rigorous");
+    const eval_result outward = eval(rigorous);
+    EXPECT_EQ(outward.status, exit_done);
+    EXPECT_EQ(outward.err, "");
+    const auto [lo, hi] = bounds_of(outward.out);
+    EXPECT_LT(lo, 2.1);
+    EXPECT_GE(hi, 2.1);
+    EXPECT_LT(hi - lo, 2e-15) << "a few ulps of 2.1";
+    const auto [nearest_lo, nearest_hi] = bounds_of(eval(point).out);
+    EXPECT_EQ(nearest_lo, nearest_hi);
+    EXPECT_LT(nearest_hi, 2.1);
+}
+
+TEST(run_cli, prints_empty_and_unbounded_enclosures_in_words) {
+    const struct {
+        std::vector<std::string> args;
+        const char *out;
+    } cases[] = {
+        {{"--eval", "ln(x)", "--x", "-2", "-1", "--rigorous"}, "empty\n"},
+        {{"--eval", "1/y", "--y", "0", "0", "--rigorous"}, "empty\n"},
+        {{"--eval", "tan(x)", "--x", "1", "2", "--rigorous"}, "-inf inf\n"},
+        {{"--eval", "x*y", "--x", "0.5", "0.5", "--y", "4", "4"}, "2 2\n"},
+        {{"--eval", "1/x", "--x", "-1", "1"}, "-9.9999999999999995e+59 9.9999999999999995e+59\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const eval_result r = eval(c.args);
+        EXPECT_EQ(r.status, exit_done);
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+TEST(run_cli, refuses_what_a_run_refuses_when_evaluating) {
+    const struct {
+        std::vector<std::string> args;
+        const char *err;
+    } cases[] = {
+        {{"--eval", "x\xc2\xb2"},
+         "vantrelo-cli: formula \"x\xc2\xb2\": unexpected character \"\xc2\xb2\" at column 2\n"},
+        {{"--eval", "z+1"},
+         "vantrelo-cli: formula \"z+1\": unknown variable \"z\" (the variables are x and y)\n"},
+        {{"--eval", "x", "--x", "1", "abc"},
+         "vantrelo-cli: upper bound of [x] \"abc\" is not a number\n"},
+        {{"--eval", "x", "--y", "1", "0"},
+         "vantrelo-cli: [y] is empty: its lower bound lies above its upper\n"},
+        {{"--eval", "x^2", "--x", "1e200", "1e200"}, "vantrelo-cli: arithmetic fault: overflow\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const eval_result r = eval(c.args);
+        EXPECT_EQ(r.status, exit_failed);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.err);
     }
 }
 

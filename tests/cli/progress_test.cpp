@@ -11,6 +11,8 @@ namespace {
 TEST(summary_text, counts_boxes_per_colour_and_in_all) {
     EXPECT_EQ(summary_text({12, 3, 0, 1, 5}, 1.23456),
               "red 3, fuchsia 0, black 1, green 5, yellow 12; 21 boxes in 1.235 s");
+    EXPECT_EQ(summary_text({12, 3, 0, 1, 5}, 0.5, 4),
+              "red 3, fuchsia 0, black 1, green 5, yellow 12, light grey 4; 25 boxes in 0.500 s");
 }
 
 pave_progress progress_at(double seconds, long red) {
