@@ -1,5 +1,10 @@
-// Interval evaluation of one formula over one box: the innermost step of the paving.
+// Interval evaluation of one formula over one box: the innermost step of the paving, in both
+// rounding modes; and two ways of rounding outward, compared on sums and products.
 #include "interval/eval.h"
+#include "interval/rigorous.h"
+
+#include <algorithm>
+#include <cfenv>
 
 #include <benchmark/benchmark.h>
 
@@ -71,25 +76,86 @@ class random_tree {
     }
 };
 
-void evaluate(benchmark::State &state, const expression &e) {
+void evaluate(benchmark::State &state, const expression &e, rounding_mode mode) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(eval_interval(e, box_x, box_y));
+        benchmark::DoNotOptimize(eval_interval(e, box_x, box_y, mode));
     }
     state.counters["nodes"] = static_cast<double>(e.nodes.size());
 }
 
-void bm_m_function_f1(benchmark::State &state) {
+void bm_m_function_f1(benchmark::State &state, rounding_mode mode) {
     const expression e("x-y*(x*cos(x)+sin(x))");
-    evaluate(state, e);
+    evaluate(state, e, mode);
 }
 
-void bm_random_200_nodes(benchmark::State &state) {
+void bm_random_200_nodes(benchmark::State &state, rounding_mode mode) {
     expression e;
     random_tree(42).grow(e.nodes, 200);
-    evaluate(state, e);
+    evaluate(state, e, mode);
+}
+
+// Keeps v in a register at this point of the program: without -frounding-math the compiler may
+// otherwise move an operation across the change of rounding mode.
+void pin(double &v) { asm volatile("" : "+x"(v)); }
+
+// The other way to round outward: switch the FPU's rounding direction for each bound.
+interval add_directed(const interval &a, const interval &b) {
+    double a1 = a.lower(), b1 = b.lower(), a2 = a.upper(), b2 = b.upper();
+    std::fesetround(FE_DOWNWARD);
+    pin(a1);
+    double lo = a1 + b1;
+    pin(lo);
+    std::fesetround(FE_UPWARD);
+    pin(a2);
+    double hi = a2 + b2;
+    pin(hi);
+    std::fesetround(FE_TONEAREST);
+    return interval(lo, hi);
+}
+
+interval multiply_directed(const interval &a, const interval &b) {
+    double a1 = a.lower(), a2 = a.upper(), b1 = b.lower(), b2 = b.upper();
+    std::fesetround(FE_DOWNWARD);
+    pin(a1);
+    double lo = std::min({a1 * b1, a1 * b2, a2 * b1, a2 * b2});
+    pin(lo);
+    std::fesetround(FE_UPWARD);
+    pin(a2);
+    double hi = std::max({a1 * b1, a1 * b2, a2 * b1, a2 * b2});
+    pin(hi);
+    std::fesetround(FE_TONEAREST);
+    return interval(lo, hi);
+}
+
+std::vector<interval> operands() {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> value(-10.0, 10.0);
+    std::vector<interval> v;
+    for (int i = 0; i < 1024; ++i) {
+        const double a = value(rng), b = value(rng);
+        v.emplace_back(std::min(a, b), std::max(a, b));
+    }
+    return v;
+}
+
+// Operation applied to 1024 pairs of operands per iteration.
+template <interval (*Operation)(const interval &, const interval &)>
+void bm_outward(benchmark::State &state) {
+    const std::vector<interval> v = operands();
+    for (auto _ : state) {
+        for (std::size_t i = 0; i + 1 < v.size(); ++i)
+            benchmark::DoNotOptimize(Operation(v[i], v[i + 1]));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(v.size() - 1));
 }
 
 } // namespace
 
-BENCHMARK(bm_m_function_f1);
-BENCHMARK(bm_random_200_nodes);
+BENCHMARK_CAPTURE(bm_m_function_f1, nearest, rounding_mode::nearest);
+BENCHMARK_CAPTURE(bm_m_function_f1, rigorous, rounding_mode::rigorous);
+BENCHMARK_CAPTURE(bm_random_200_nodes, nearest, rounding_mode::nearest);
+BENCHMARK_CAPTURE(bm_random_200_nodes, rigorous, rounding_mode::rigorous);
+BENCHMARK(bm_outward<rigorous::add>)->Name("add/widened");
+BENCHMARK(bm_outward<add_directed>)->Name("add/directed");
+BENCHMARK(bm_outward<rigorous::multiply>)->Name("multiply/widened");
+BENCHMARK(bm_outward<multiply_directed>)->Name("multiply/directed");

@@ -1,4 +1,5 @@
-// Whole runs of the three examples, reference engine against fast engine on 1 and 2 threads.
+// Whole runs of the three examples, reference engine against fast engine on 1 and 2 threads, in
+// both rounding modes.
 // Run from a scratch directory: every run writes its six LaTeX files into the working directory.
 #include "paving/example_maps.h"
 #include "paving/headless_window.h"
@@ -24,11 +25,12 @@ run_texts texts_of(std::string_view example) {
 }
 
 void run_example(benchmark::State &state, const run_texts &texts, paving_engine engine,
-                 unsigned threads, double epsilon) {
+                 unsigned threads, double epsilon, rounding_mode rounding) {
     long boxes = 0;
     for (auto _ : state) {
         headless_window window(texts);
         run_settings settings;
+        settings.rounding = rounding;
         pave_options &options = settings.options;
         options.engine = engine;
         options.threads = threads;
@@ -40,15 +42,17 @@ void run_example(benchmark::State &state, const run_texts &texts, paving_engine 
         benchmark::Counter(static_cast<double>(boxes) / static_cast<double>(state.iterations()));
 }
 
-void register_example(const std::string &name, const run_texts &edits) {
-    benchmark::RegisterBenchmark((name + "/reference").c_str(), run_example, edits,
-                                 paving_engine::reference, 1u, paving_epsilon)
+// Names end in "/rigorous" for the outward-rounding runs.
+void register_example(const std::string &name, const run_texts &edits, rounding_mode rounding) {
+    const std::string mode = rounding == rounding_mode::rigorous ? "/rigorous" : "";
+    benchmark::RegisterBenchmark((name + "/reference" + mode).c_str(), run_example, edits,
+                                 paving_engine::reference, 1u, paving_epsilon, rounding)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     for (const unsigned threads : {1u, 2u}) {
-        benchmark::RegisterBenchmark((name + "/fast/threads:" + std::to_string(threads)).c_str(),
-                                     run_example, edits, paving_engine::fast, threads,
-                                     paving_epsilon)
+        benchmark::RegisterBenchmark(
+            (name + "/fast/threads:" + std::to_string(threads) + mode).c_str(), run_example, edits,
+            paving_engine::fast, threads, paving_epsilon, rounding)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
@@ -109,16 +113,19 @@ void runaway_domain(benchmark::State &state) {
 void register_epsilons() {
     for (const double epsilon : {0.004, 0.002, 0.001}) {
         benchmark::RegisterBenchmark(("m_function/fast/epsilon:" + std::to_string(epsilon)).c_str(),
-                                     run_example, texts_of("m"), paving_engine::fast, 0u, epsilon)
+                                     run_example, texts_of("m"), paving_engine::fast, 0u, epsilon,
+                                     rounding_mode::nearest)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
 }
 
 int main(int argc, char **argv) {
-    register_example("start_up", texts_of("start"));
-    register_example("m_function", texts_of("m"));
-    register_example("ribbon_function", texts_of("ribbon"));
+    for (const rounding_mode rounding : {rounding_mode::nearest, rounding_mode::rigorous}) {
+        register_example("start_up", texts_of("start"), rounding);
+        register_example("m_function", texts_of("m"), rounding);
+        register_example("ribbon_function", texts_of("ribbon"), rounding);
+    }
     register_epsilons();
     benchmark::RegisterBenchmark("work_list", work_list_bytes)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("runaway_domain/max_memory_MB", runaway_domain)
