@@ -58,6 +58,7 @@ void TForm1::connect_handlers() {
     connect(Dimension1, &QAction::triggered, this, &TForm1::Dimension1Click);
     connect(Mfunction1, &QAction::triggered, this, &TForm1::Mfunction1Click);
     connect(Ribbonfunction1, &QAction::triggered, this, &TForm1::Ribbonfunction1Click);
+    connect(Rigorousrounding1, &QAction::toggled, this, &TForm1::Rigorousrounding1Toggled);
     connect(stop_button, &QPushButton::clicked, &run_, &run_controller::stop);
     connect(&run_, &run_controller::status_changed, status_line, &QLabel::setText);
     connect(&run_, &run_controller::running_changed, this, &TForm1::enable_commands);
@@ -68,6 +69,7 @@ void TForm1::enable_commands(bool running) {
     Button2->setEnabled(!running);
     Mfunction1->setEnabled(!running);
     Ribbonfunction1->setEnabled(!running);
+    Rigorousrounding1->setEnabled(!running);
     stop_button->setEnabled(running);
 }
 
@@ -87,6 +89,7 @@ void TForm1::Button2Click() {
 // A refused run leaves the last run's picture, record and status line as they were.
 void TForm1::start_run() {
     run_settings settings;
+    settings.rounding = rounding;
     settings.latex_folder = latex_folder;
     // The window's parser still reports on its standard output.
     settings.parser_messages = [](std::string_view text) {
@@ -110,6 +113,17 @@ void TForm1::Dimension1Click() { open_settings(false); }
 void TForm1::Mfunction1Click() { load_example(*this, "m"); }
 
 void TForm1::Ribbonfunction1Click() { load_example(*this, "ribbon"); }
+
+// The legend follows the entry: light grey boxes appear only in rigorous runs.
+void TForm1::Rigorousrounding1Toggled(bool checked) {
+    // A run under way keeps its mode, and the entry keeps showing it.
+    if (running()) {
+        Rigorousrounding1->setChecked(rounding == rounding_mode::rigorous);
+        return;
+    }
+    rounding = checked ? rounding_mode::rigorous : rounding_mode::nearest;
+    outside_label->setVisible(checked);
+}
 
 // Columns 0 to W - 1 span x_min to x_max and rows 0 to H - 1 span y_max to y_min, in the order
 // the bounds were typed; points past the edges are extrapolated.

@@ -11,6 +11,7 @@
 #include "paving/run_window.h"
 
 #include "expr/expression.h"
+#include "interval/eval.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -62,6 +63,10 @@ class TForm1 : public QMainWindow, public run_window {
     QLabel *Label11;
     QLabel *Label12;
     QLabel *Label13;
+    // "Options > Rigorous rounding", and its legend label, shown only while the entry is checked.
+    QMenu *Options1;
+    QAction *Rigorousrounding1;
+    QLabel *outside_label;
     // Below the controls: where a run stands, and the command that ends it.
     QLabel *status_line;
     QPushButton *stop_button;
@@ -73,9 +78,12 @@ class TForm1 : public QMainWindow, public run_window {
     void Dimension1Click();
     void Mfunction1Click();
     void Ribbonfunction1Click();
+    void Rigorousrounding1Toggled(bool checked);
 
     double precision = 0;
     bool planar_domain = false;
+    // How later runs compute their enclosures; Rigorousrounding1 is checked when rigorous.
+    rounding_mode rounding = rounding_mode::nearest;
     double mouse_x = 0, mouse_y = 0;
 
     // The record of the last run, read by the mouse probe on this thread: the domain as its bounds

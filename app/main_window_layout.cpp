@@ -64,6 +64,14 @@ void TForm1::build_legend(QWidget *client) {
                                   16,
                                   legend_color(clYellow),
                                   true});
+    outside_label = make_label(client, {"outside_label",
+                                        {720, 122, 201, 16},
+                                        "Outside the domain of f",
+                                        13,
+                                        legend_color(clLightGrey),
+                                        true});
+    // Hidden in the default mode, so that the window looks as it always has.
+    outside_label->hide();
 }
 
 void TForm1::build_plots(QWidget *client) {
@@ -90,6 +98,11 @@ void TForm1::build_menu() {
     Mfunction1->setObjectName("Mfunction1");
     Ribbonfunction1 = Examples1->addAction("Ribbon function");
     Ribbonfunction1->setObjectName("Ribbonfunction1");
+    Options1 = MainMenu1->addMenu("Options");
+    Options1->setObjectName("Options1");
+    Rigorousrounding1 = Options1->addAction("Rigorous rounding");
+    Rigorousrounding1->setObjectName("Rigorousrounding1");
+    Rigorousrounding1->setCheckable(true);
 }
 
 void TForm1::build_status(QWidget *client) {

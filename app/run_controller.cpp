@@ -23,6 +23,7 @@ run_controller::~run_controller() {
 void run_controller::start(run_inputs run, const std::vector<std::string> &unwritten_files) {
     stop_ = false;
     unwritten_files_ = unwritten_files;
+    rounding_ = run.formulas.rounding;
     progress_ = pave_progress();
     latest_ = pave_progress();
     progress_pending_ = false;
@@ -82,8 +83,8 @@ void run_controller::finish(const std::string &fault) {
 }
 
 void run_controller::show_status(run_phase phase, const std::string &fault) {
-    emit status_changed(
-        QString::fromStdString(status_text(phase, progress_, numbers_, fault, unwritten_files_)));
+    emit status_changed(QString::fromStdString(
+        status_text(phase, progress_, numbers_, fault, unwritten_files_, rounding_)));
 }
 
 } // namespace vantrelo

@@ -53,6 +53,8 @@ class run_controller : public QObject {
     std::atomic<bool> stop_ = false;
     pave_progress progress_;
     std::vector<std::string> unwritten_files_;
+    // The mode of the run under way or last run, which its status line names.
+    rounding_mode rounding_ = rounding_mode::nearest;
 
     // Shared with the worker.
     std::mutex progress_mutex_;

@@ -141,15 +141,46 @@ TEST_F(MainWindow, TabOrderRunsFromTheButtonsThroughTheEdits) {
                                   "Edit6", "stop_button"}));
 }
 
-TEST_F(MainWindow, MenuOffersPrecisionDimensionAndTheExamples) {
+TEST_F(MainWindow, MenuOffersPrecisionDimensionTheExamplesAndOptions) {
     QStringList entries;
     for (const QAction *action : form.MainMenu1->actions())
         entries << action->text();
-    EXPECT_EQ(entries, QStringList({"Precision", "Dimension", "Examples"}));
+    EXPECT_EQ(entries, QStringList({"Precision", "Dimension", "Examples", "Options"}));
     QStringList examples;
     for (const QAction *action : form.Examples1->actions())
         examples << action->text();
     EXPECT_EQ(examples, QStringList({"M function", "Ribbon function"}));
+    ASSERT_EQ(form.Options1->actions(), QList<QAction *>({form.Rigorousrounding1}));
+    EXPECT_EQ(form.Rigorousrounding1->text(), "Rigorous rounding");
+    EXPECT_TRUE(form.Rigorousrounding1->isCheckable());
+    EXPECT_FALSE(form.Rigorousrounding1->isChecked());
+    EXPECT_EQ(form.rounding, rounding_mode::nearest);
+}
+
+// The label is hidden by default, so the default window looks as it did before the entry existed.
+TEST_F(MainWindow, LegendNamesTheLightGreyBoxesOnlyWhileTheRigorousEntryIsChecked) {
+    const QLabel *label = form.findChild<QLabel *>("outside_label");
+    ASSERT_EQ(label, form.outside_label);
+    EXPECT_FALSE(label->isVisible());
+    form.Rigorousrounding1->trigger();
+    EXPECT_TRUE(form.Rigorousrounding1->isChecked());
+    EXPECT_EQ(form.rounding, rounding_mode::rigorous);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->text(), "Outside the domain of f");
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(211, 211, 211));
+    // Measured as laid out, since labels widen to their captions in the font at hand.
+    EXPECT_TRUE(form.centralWidget()->rect().contains(label->geometry()));
+    for (const QWidget *other :
+         form.centralWidget()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (other != label && other->isVisible()) {
+            EXPECT_FALSE(other->geometry().intersects(label->geometry()))
+                << other->objectName().toStdString();
+        }
+    }
+    form.Rigorousrounding1->trigger();
+    EXPECT_FALSE(form.Rigorousrounding1->isChecked());
+    EXPECT_EQ(form.rounding, rounding_mode::nearest);
+    EXPECT_FALSE(label->isVisible());
 }
 
 struct example_row {

@@ -82,6 +82,24 @@ TEST(StatusText, SaysWhereTheRunStands) {
     }
 }
 
+// The light grey boxes count in the total too.
+TEST(StatusText, ARigorousRunSaysSoAndCountsItsLightGreyBoxes) {
+    pave_progress progress;
+    progress.drawn = {17, 3, 0, 1, 100};
+    progress.outside = 9;
+    progress.waiting = 56;
+    progress.elapsed_seconds = 1.249;
+    EXPECT_EQ(
+        status_text(run_phase::done, progress, number_format(','), "", {}, rounding_mode::rigorous),
+        "Done (rigorous rounding): 130 boxes drawn (red 3, fuchsia 0, black 1, green 100, "
+        "yellow 17, light grey 9), 56 waiting, 1,2 s");
+    EXPECT_EQ(status_text(run_phase::failed, progress, number_format(','),
+                          "Arithmetic fault: overflow", {"f1.tex"}, rounding_mode::rigorous),
+              "Failed (rigorous rounding): 130 boxes drawn (red 3, fuchsia 0, black 1, green 100, "
+              "yellow 17, light grey 9), 56 waiting, 1,2 s. Arithmetic fault: overflow. Not "
+              "written: f1.tex");
+}
+
 class CommaLocaleWindow : public window_test {
   protected:
     CommaLocaleWindow() : window_test(',') {}

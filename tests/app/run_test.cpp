@@ -121,6 +121,61 @@ TEST_F(RunOfTheWindow, StatusLineNamesTheLatexFilesThatCouldNotBeWritten) {
     EXPECT_GT(count_color(picture(form.PaintBox1), clGreen), 0);
 }
 
+// ln(x) is nowhere defined over x < 0: only a rigorous run draws that half light grey and counts
+// it. The strip is thin so that the default mode, which bisects that half down to yellow boxes of
+// the smallest width, ends quickly too.
+TEST_F(RunOfTheWindow, TheRigorousEntryDecidesTheModeOfLaterRuns) {
+    const auto run_ln = [this] {
+        set_edits({"ln(x)", "y", "-1", "1", "0", "0.002"});
+        run_to_end();
+        EXPECT_TRUE(errors.messages.empty());
+        return picture(form.PaintBox1);
+    };
+    const auto expect_default_mode = [this](const QImage &domain) {
+        const pave_progress &progress = form.run().progress();
+        EXPECT_EQ(progress.outside, 0);
+        const QString status = form.status_line->text();
+        EXPECT_TRUE(status.startsWith(
+            QString::fromStdString("Done: " + std::to_string(drawn_total(progress)) + " boxes")))
+            << status.toStdString();
+        EXPECT_FALSE(status.contains("rigorous")) << status.toStdString();
+        EXPECT_FALSE(status.contains("light grey")) << status.toStdString();
+        EXPECT_EQ(count_color(domain, clLightGrey), 0);
+    };
+    {
+        SCOPED_TRACE("unchecked");
+        expect_default_mode(run_ln());
+    }
+
+    form.Rigorousrounding1->trigger();
+    {
+        SCOPED_TRACE("checked");
+        const QImage domain = run_ln();
+        const pave_progress &progress = form.run().progress();
+        EXPECT_GT(progress.outside, 0);
+        const QString status = form.status_line->text();
+        const std::string total = std::to_string(drawn_total(progress) + progress.outside);
+        EXPECT_TRUE(status.startsWith(
+            QString::fromStdString("Done (rigorous rounding): " + total + " boxes drawn (")))
+            << status.toStdString();
+        EXPECT_TRUE(status.contains(
+            QString::fromStdString("yellow " + std::to_string(progress.drawn[0]) + ", light grey " +
+                                   std::to_string(progress.outside) + "), ")))
+            << status.toStdString();
+        EXPECT_EQ(color_at(domain, 100, 180), clLightGrey);
+        // x = 0 lies between columns 248 and 249; a box's pixels widen one to the right.
+        EXPECT_EQ(count_color(domain.copy(0, 0, 250, domain.height()), clLightGrey),
+                  count_color(domain, clLightGrey))
+            << "nothing right of x = 0 is light grey";
+    }
+
+    form.Rigorousrounding1->trigger();
+    {
+        SCOPED_TRACE("unchecked again");
+        expect_default_mode(run_ln());
+    }
+}
+
 // The M function over [-4, 4] x [0, 1] takes far longer than the moment the test waits for.
 TEST_F(RunOfTheWindow, StopEndsALongRunBetweenTwoBoxesAndKeepsItsPicture) {
     form.Mfunction1->trigger();
@@ -138,9 +193,14 @@ TEST_F(RunOfTheWindow, StopEndsALongRunBetweenTwoBoxesAndKeepsItsPicture) {
     EXPECT_FALSE(form.Button2->isEnabled());
     EXPECT_FALSE(form.Mfunction1->isEnabled());
     EXPECT_FALSE(form.Ribbonfunction1->isEnabled());
+    EXPECT_FALSE(form.Rigorousrounding1->isEnabled());
     EXPECT_FALSE(dialog->Button1->isEnabled());
     form.Button2Click();
     form.Ribbonfunction1Click();
+    form.Rigorousrounding1->setChecked(true);
+    EXPECT_FALSE(form.Rigorousrounding1->isChecked()) << "the run keeps its mode";
+    EXPECT_EQ(form.rounding, rounding_mode::nearest);
+    EXPECT_FALSE(form.outside_label->isVisible());
     dialog->Edit1->setText("5");
     dialog->Button1Click();
     EXPECT_EQ(form.formula_table.size(), 6u);
@@ -158,6 +218,7 @@ TEST_F(RunOfTheWindow, StopEndsALongRunBetweenTwoBoxesAndKeepsItsPicture) {
     EXPECT_GT(count_color(domain, clWhite), 0) << "what was not paved stays white";
     EXPECT_LT(count_color(domain, clWhite), 497L * 361L) << "what was drawn stays";
     EXPECT_TRUE(form.Button2->isEnabled());
+    EXPECT_TRUE(form.Rigorousrounding1->isEnabled());
     EXPECT_TRUE(dialog->Button1->isEnabled());
     EXPECT_FALSE(form.stop_button->isEnabled());
     EXPECT_TRUE(errors.messages.empty());
