@@ -26,7 +26,8 @@ cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COM
     -DVANTRELO_WERROR=ON -DVANTRELO_TSAN=ON -DVANTRELO_BUILD_BENCH=OFF
 cmake --build "$tsan" --target paving_tests app_tests expr_tests
 export TSAN_OPTIONS="halt_on_error=1:exitcode=86:suppressions=$(pwd)/tests/sanitizers/tsan.supp"
-# The rigorous examples share their threading with the others and would double the stage's time.
-"$tsan/tests/paving/paving_tests" --gtest_filter='Engines.*:-Engines.TheThreeExamplesRigorous'
+# The rigorous examples and the fine boxes share their threading with the others (the tree's
+# budget spent too) and would double the stage's time.
+"$tsan/tests/paving/paving_tests" --gtest_filter='Engines.*:-Engines.TheThreeExamplesRigorous:Engines.FineBoxesWithTheTreeBudgetSpent'
 "$tsan/tests/expr/expr_tests" --gtest_filter='*Threads*'
 QT_QPA_PLATFORM=offscreen "$tsan/tests/app/app_tests"

@@ -110,6 +110,21 @@ TEST(Engines, TreeBudgetSpent) {
     expect_same_paving(m);
 }
 
+// Fine boxes on small domains, with a tree that keeps few nodes: the deep levels are made for one
+// test and dropped, as in a fine paving of a whole domain.
+TEST(Engines, FineBoxesWithTheTreeBudgetSpent) {
+    const map_case cases[] = {
+        {"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "0.5", "0.504", "0.1", "0.102", 0.00003},
+        {"(1-y)*Cos(x)+1/2*x", "(1-y)*Sin(x)", "1.5", "1.504", "0.05", "0.052", 0.00003},
+        {"x^2", "y^2", "-0.002", "0.002", "-0.0002", "0.0002", 0.00001},
+    };
+    for (map_case m : cases) {
+        m.kept_pairs = 200;
+        expect_same_paving(m);
+        expect_same_paving(rigorous(m));
+    }
+}
+
 // A small memory budget stops both engines at the same box, and leaves the fast engine's tree
 // only a few thousand pairs.
 TEST(Engines, MemoryBudgetStopsAtTheSameBox) {
