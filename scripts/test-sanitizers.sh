@@ -13,7 +13,10 @@ cmake --build "$build"
 # A status of its own, so that a report is never taken for a program's own failure status.
 export ASAN_OPTIONS=check_initialization_order=1:strict_init_order=1:exitcode=86
 export UBSAN_OPTIONS=print_stacktrace=1:exitcode=86
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# The three examples paved whole are the slowest tests by far under the sanitizers and run no code
+# that the random maps and the small domains do not: they run in the first half of CI only.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \
+    -E 'TheThreeExamples|paves_each_example_whole_with_both_engines'
 for target in formula evaluation run; do
     ./scripts/fuzz.sh "$build" "$target" 60
 done
