@@ -64,6 +64,16 @@ interval with_partial(interval v, bool partial) {
     return v;
 }
 
+// [lo, hi] with lo <= hi, built in place: the interval constructors live in another file.
+interval bounds(double lo, double hi, bool partial) {
+    interval v;
+    v.lo = lo;
+    v.hi = hi;
+    v.non_degenerate = lo != hi;
+    v.partial = partial;
+    return v;
+}
+
 // The result of an operation on a (and b): empty when an operand is, partial when one is.
 bool either_empty(const interval &a, const interval &b) { return a.empty || b.empty; }
 bool either_partial(const interval &a, const interval &b) { return a.partial || b.partial; }
@@ -116,29 +126,39 @@ interval natural_power(const interval &a, unsigned m) {
     return enclosure(0.0, power_up(std::max(-a1, a2), m));
 }
 
-// Whether some point n pi / 2, n an integer equal to offset modulo period, may lie in [a1, a2].
-// a * 2/pi is computed to within 2.3e-16 of its value relative (the constant and the product each
-// round by at most 2^-53): [l, r] below widens it by more than three times that, so that it holds
-// the true quotients and a "no" is certain.
-bool may_hold(double a1, double a2, double offset, double period) {
-    constexpr double two_over_pi = 0.6366197723675814;
-    constexpr double relative = 8e-16;
-    constexpr double absolute = 1e-300;
-    const double q1 = a1 * two_over_pi, q2 = a2 * two_over_pi;
-    const double l = q1 - std::fabs(q1) * relative - absolute;
-    const double r = q2 + std::fabs(q2) * relative + absolute;
-    // Far out, whole periods are no longer told apart (and infinities and NaNs land here).
-    if (!(std::fabs(l) < 0x1p50 && std::fabs(r) < 0x1p50) || r - l >= period)
-        return true;
-    // Within one period of the candidates either side of l.
-    const double first = offset + period * std::floor((l - offset) / period);
-    for (int i = -1; i <= 2; ++i) {
-        const double n = first + period * i;
-        if (l <= n && n <= r)
-            return true;
+// The real numbers a1 * 2/pi to a2 * 2/pi, widened so as to hold them: a * 2/pi is computed to
+// within 2.3e-16 of its value relative (the constant and the product each round by at most
+// 2^-53), and [l, r] widens it by more than three times that. So when no integer of a class lies
+// in [l, r], no point n pi / 2 of that class lies in [a1, a2]: that answer is certain.
+struct quarter_turns {
+    double l, r;
+    // Far out, whole periods are no longer told apart (infinities and NaNs land here too).
+    bool far;
+
+    quarter_turns(double a1, double a2) {
+        constexpr double two_over_pi = 0.6366197723675814;
+        constexpr double relative = 8e-16;
+        constexpr double absolute = 1e-300;
+        const double q1 = a1 * two_over_pi, q2 = a2 * two_over_pi;
+        l = q1 - std::fabs(q1) * relative - absolute;
+        r = q2 + std::fabs(q2) * relative + absolute;
+        far = !(std::fabs(l) < 0x1p50 && std::fabs(r) < 0x1p50);
     }
-    return false;
-}
+
+    // Whether an integer n = offset modulo period may lie in [l, r].
+    bool may_hold(double offset, double period) const {
+        if (far || r - l >= period)
+            return true;
+        // Within one period of the candidates either side of l.
+        const double first = offset + period * std::floor((l - offset) / period);
+        for (int i = -1; i <= 2; ++i) {
+            const double n = first + period * i;
+            if (l <= n && n <= r)
+                return true;
+        }
+        return false;
+    }
+};
 
 // A function of period 2 pi with its maximum at (max_offset + 4k) pi / 2 and its minimum at
 // (max_offset + 2 + 4k) pi / 2; between them it is monotone.
@@ -146,14 +166,15 @@ interval periodic(const interval &a, libm_function f, double (*value)(double), d
     if (a.empty)
         return a;
     const double a1 = a.lower(), a2 = a.upper();
-    const bool reaches_max =
-        !std::isfinite(a1) || !std::isfinite(a2) || may_hold(a1, a2, max_offset, 4.0);
-    const bool reaches_min =
-        !std::isfinite(a1) || !std::isfinite(a2) || may_hold(a1, a2, max_offset + 2.0, 4.0);
+    const quarter_turns turns(a1, a2);
+    const bool reaches_max = turns.may_hold(max_offset, 4.0);
+    const bool reaches_min = turns.may_hold(max_offset + 2.0, 4.0);
+    if (reaches_max && reaches_min)
+        return bounds(-1.0, 1.0, a.partial);
     const double v1 = value(a1), v2 = value(a2);
     const double lo = reaches_min ? -1.0 : std::max(-1.0, libm_down(f, std::min(v1, v2)));
     const double hi = reaches_max ? 1.0 : std::min(1.0, libm_up(f, std::max(v1, v2)));
-    return with_partial(enclosure(lo, hi), a.partial);
+    return bounds(lo, hi, a.partial);
 }
 
 double library_sin(double v) { return std::sin(v); }
@@ -203,17 +224,22 @@ interval constant(double value, int rounding) {
 interval add(const interval &a, const interval &b) {
     if (either_empty(a, b))
         return nothing();
-    return with_partial(enclosure(add_down(a.lower(), b.lower()), add_up(a.upper(), b.upper())),
-                        either_partial(a, b));
+    return bounds(add_down(a.lower(), b.lower()), add_up(a.upper(), b.upper()),
+                  either_partial(a, b));
 }
 
 interval negate(const interval &a) {
     if (a.empty)
         return nothing();
-    return with_partial(enclosure(-a.upper(), -a.lower()), a.partial);
+    return bounds(-a.upper(), -a.lower(), a.partial);
 }
 
-interval subtract(const interval &a, const interval &b) { return add(a, negate(b)); }
+interval subtract(const interval &a, const interval &b) {
+    if (either_empty(a, b))
+        return nothing();
+    return bounds(add_down(a.lower(), -b.upper()), add_up(a.upper(), -b.lower()),
+                  either_partial(a, b));
+}
 
 interval multiply(const interval &a, const interval &b) {
     if (either_empty(a, b))
@@ -239,7 +265,7 @@ interval multiply(const interval &a, const interval &b) {
         lo = b2 > 0 ? multiply_down(a1, b2) : multiply_down(a2, b2);
         hi = b1 >= 0 ? multiply_up(a2, b1) : multiply_up(a1, b1);
     }
-    return with_partial(enclosure(lo, hi), either_partial(a, b));
+    return bounds(lo, hi, either_partial(a, b));
 }
 
 namespace {
@@ -249,7 +275,7 @@ interval divide_by_positive(const interval &a, const interval &b) {
     const double a1 = a.lower(), a2 = a.upper(), b1 = b.lower(), b2 = b.upper();
     const double lo = a1 >= 0 ? divide_down(a1, b2) : divide_down(a1, b1);
     const double hi = a2 >= 0 ? divide_up(a2, b1) : divide_up(a2, b2);
-    return enclosure(lo, hi);
+    return bounds(lo, hi, false);
 }
 
 // b = [0, b2] with b2 > 0: the quotients by its values above 0.
@@ -281,7 +307,7 @@ interval divide(const interval &a, const interval &b) {
     if (b2 == 0)
         return with_partial(negate(divide_by_positive_side(a, -b1)), true);
     if (a.lower() == 0 && a.upper() == 0)
-        return with_partial(enclosure(0.0, 0.0), true);
+        return bounds(0.0, 0.0, true);
     return with_partial(whole_line(), true);
 }
 
@@ -289,7 +315,7 @@ interval power(const interval &a, int n) {
     if (a.empty)
         return nothing();
     if (n == 0)
-        return with_partial(enclosure(1.0, 1.0), a.partial);
+        return bounds(1.0, 1.0, a.partial);
     const unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
     const interval natural = with_partial(natural_power(a, m), a.partial);
     return n > 0 ? natural : divide(enclosure(1.0, 1.0), natural);
@@ -317,14 +343,14 @@ interval sqrt(const interval &a) {
         return nothing();
     const double a1 = a.lower();
     const double lo = a1 <= 0 ? 0.0 : std::max(0.0, next_down(std::sqrt(a1)));
-    return with_partial(enclosure(lo, next_up(std::sqrt(a.upper()))), a.partial || a1 < 0);
+    return bounds(lo, next_up(std::sqrt(a.upper())), a.partial || a1 < 0);
 }
 
 interval exp(const interval &a) {
     if (a.empty)
         return nothing();
     const double lo = std::max(0.0, libm_down(libm_function::exp, std::exp(a.lower())));
-    return with_partial(enclosure(lo, libm_up(libm_function::exp, std::exp(a.upper()))), a.partial);
+    return bounds(lo, libm_up(libm_function::exp, std::exp(a.upper())), a.partial);
 }
 
 interval ln(const interval &a) {
@@ -332,8 +358,7 @@ interval ln(const interval &a) {
         return nothing();
     const double a1 = a.lower();
     const double lo = a1 <= 0 ? -infinity : libm_down(libm_function::log, std::log(a1));
-    return with_partial(enclosure(lo, libm_up(libm_function::log, std::log(a.upper()))),
-                        a.partial || a1 <= 0);
+    return bounds(lo, libm_up(libm_function::log, std::log(a.upper())), a.partial || a1 <= 0);
 }
 
 interval sin(const interval &a) { return periodic(a, libm_function::sin, library_sin, 1.0); }
@@ -344,11 +369,10 @@ interval tan(const interval &a) {
     if (a.empty)
         return nothing();
     const double a1 = a.lower(), a2 = a.upper();
-    if (may_hold(a1, a2, 1.0, 2.0))
+    if (quarter_turns(a1, a2).may_hold(1.0, 2.0))
         return with_partial(whole_line(), true);
-    return with_partial(enclosure(libm_down(libm_function::tan, std::tan(a1)),
-                                  libm_up(libm_function::tan, std::tan(a2))),
-                        a.partial);
+    return bounds(libm_down(libm_function::tan, std::tan(a1)),
+                  libm_up(libm_function::tan, std::tan(a2)), a.partial);
 }
 
 interval atan(const interval &a) {
@@ -357,15 +381,14 @@ interval atan(const interval &a) {
     const double lo =
         std::max(-half_pi_upper, libm_down(libm_function::atan, std::atan(a.lower())));
     const double hi = std::min(half_pi_upper, libm_up(libm_function::atan, std::atan(a.upper())));
-    return with_partial(enclosure(lo, hi), a.partial);
+    return bounds(lo, hi, a.partial);
 }
 
 interval sinh(const interval &a) {
     if (a.empty)
         return nothing();
-    return with_partial(enclosure(libm_down(libm_function::sinh, std::sinh(a.lower())),
-                                  libm_up(libm_function::sinh, std::sinh(a.upper()))),
-                        a.partial);
+    return bounds(libm_down(libm_function::sinh, std::sinh(a.lower())),
+                  libm_up(libm_function::sinh, std::sinh(a.upper())), a.partial);
 }
 
 interval cosh(const interval &a) {
@@ -379,7 +402,7 @@ interval cosh(const interval &a) {
         lo = libm_down(libm_function::cosh, c1);
     else if (a2 <= 0)
         lo = libm_down(libm_function::cosh, c2);
-    return with_partial(enclosure(std::max(1.0, lo), hi), a.partial);
+    return bounds(std::max(1.0, lo), hi, a.partial);
 }
 
 interval eval(const expression &e, const interval &x, const interval &y) {
