@@ -2,10 +2,6 @@
 
 #include <cfenv>
 
-#if defined(__x86_64__) && defined(__SSE2__)
-#include <xmmintrin.h>
-#endif
-
 namespace vantrelo {
 
 namespace {
@@ -31,23 +27,12 @@ arithmetic_fault::arithmetic_fault(fault_kind kind)
 
 // Clearing is far slower than testing, and the flags are rarely raised.
 fp_fault_scope::fp_fault_scope() {
-    if (raised_fp_faults() != 0) {
+    if (std::fetestexcept(watched_flags) != 0) {
         std::feclearexcept(watched_flags);
     }
 }
 
-// On x86-64 the double operations of the program and of the C library's double functions run on
-// SSE, whose flags sit in MXCSR at the bits that FE_* name. fetestexcept also reads the x87 status
-// word, which costs as much again: the only x87 arithmetic here, the plot frame's long double
-// pixel mapping, works on finite values within its range and raises none of these faults.
-int raised_fp_faults() {
-#if defined(__x86_64__) && defined(__SSE2__)
-    static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08);
-    return static_cast<int>(_mm_getcsr()) & watched_flags;
-#else
-    return std::fetestexcept(watched_flags);
-#endif
-}
+int raised_fp_faults() { return std::fetestexcept(watched_flags); }
 
 void raise_fp_faults(int faults) {
     if (faults != 0)
