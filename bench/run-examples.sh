@@ -2,7 +2,8 @@
 # Runs the three examples on both engines and prints a Markdown table: median wall time of 5 runs
 # (Google Benchmark, reference and fast engine in the same run, repetitions interleaved), the
 # ratio, the peak memory of one command-line run of each engine, and the boxes per colour; then
-# the fast engine's time on the M function for three values of epsilon. Runs in a scratch
+# the fast engine's time on the M function for three values of epsilon; then the cost of rigorous
+# rounding on the fast engine. Runs in a scratch
 # directory (every run writes its six LaTeX files into the working directory).
 # Usage: bench/run-examples.sh [BUILD_DIR]   (default: build)
 set -eu
@@ -50,3 +51,17 @@ echo
 echo "| M function, fast engine, all cores | epsilon 0.004 | epsilon 0.002 | epsilon 0.001 |"
 echo "|---|---|---|---|"
 echo "| median (ms) | $(median m_function/fast/epsilon:0.004000) | $(median m_function/fast/epsilon:0.002000) | $(median m_function/fast/epsilon:0.001000) |"
+echo
+echo "| Example | Fast, 1 thread (ms) | rigorous | cost | Fast, 2 threads (ms) | rigorous | cost |"
+echo "|---|---|---|---|---|---|---|"
+for example in start:start_up m:m_function ribbon:ribbon_function; do
+    short=${example%%:*}
+    long=${example#*:}
+    one=$(median "$long/fast/threads:1")
+    one_rigorous=$(median "$long/fast/threads:1/rigorous")
+    two=$(median "$long/fast/threads:2")
+    two_rigorous=$(median "$long/fast/threads:2/rigorous")
+    cost_one=$(awk -v r="$one_rigorous" -v n="$one" 'BEGIN { printf "%.2f", r / n }')
+    cost_two=$(awk -v r="$two_rigorous" -v n="$two" 'BEGIN { printf "%.2f", r / n }')
+    echo "| $short | $one | $one_rigorous | $cost_one | $two | $two_rigorous | $cost_two |"
+done
