@@ -53,7 +53,7 @@ struct target_bounds {
 // raised the invalid-operation fault in this test, so the comparisons' own raising adds nothing.)
 bool meets(const tree_node &n, const target_bounds &Y) {
     for (int i = 0; i < 2; ++i) {
-        if (n.image_empty[i] || Y.empty[i] || Y.upper[i] < n.image_lower[i] ||
+        if (n.image_empty(i) || Y.empty[i] || Y.upper[i] < n.image_lower[i] ||
             n.image_upper[i] < Y.lower[i]) {
             return false;
         }
@@ -96,7 +96,7 @@ bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double
                 preimage_proof::dooms_its_cluster(n->region(), w.formulas)) {
                 return false;
             }
-            w.clusters.add(n->region_x, n->region_y);
+            w.clusters.add(n->region_component(0), n->region_component(1));
         }
         if (w.waiting.empty())
             return true;

@@ -83,45 +83,63 @@ block_pool &pool() {
 }
 
 bool same_region(const tree_node &n, const box &a) {
-    return n.region_x.lower() == a[1].lower() && n.region_x.upper() == a[1].upper() &&
-           n.region_y.lower() == a[2].lower() && n.region_y.upper() == a[2].upper();
+    for (int i = 0; i < 2; ++i) {
+        const interval r = n.region_component(i);
+        if (r.lower() != a[i + 1].lower() || r.upper() != a[i + 1].upper())
+            return false;
+    }
+    return true;
 }
+
+std::uint8_t bit_if(bool set, std::uint8_t bit) { return set ? bit : 0; }
 
 } // namespace
 
 // The budget in bytes that the options document.
-static_assert(sizeof(tree_node) == 128 && sizeof(node_pair) == kept_pair_bytes);
+static_assert(sizeof(tree_node) == 88 && sizeof(node_pair) == kept_pair_bytes);
 
-box tree_node::region() const { return two_components(region_x, region_y); }
+interval tree_node::region_component(int i) const {
+    return enclosure(region_lo[i], region_hi[i], has(region_non_degenerate_bit[i]), false);
+}
+
+box tree_node::region() const { return two_components(region_component(0), region_component(1)); }
 
 box tree_node::image() const {
     return two_components(
-        enclosure(image_lower[0], image_upper[0], image_non_degenerate[0], image_empty[0]),
-        enclosure(image_lower[1], image_upper[1], image_non_degenerate[1], image_empty[1]));
+        enclosure(image_lower[0], image_upper[0], has(image_non_degenerate_bit[0]), image_empty(0)),
+        enclosure(image_lower[1], image_upper[1], has(image_non_degenerate_bit[1]),
+                  image_empty(1)));
 }
 
 namespace {
 
+// The region's components are the domain's, bisected: never empty nor partial, so their bounds and
+// non-degenerate flags say all of them.
 void fill(tree_node &n, const box &region, const table_evaluator &formulas) {
-    n.region_x = region[1];
-    n.region_y = region[2];
-    n.faults = faults_of([&] {
+    std::uint8_t flags = n.flags & tree_node::kept_bit;
+    for (int i = 0; i < 2; ++i) {
+        n.region_lo[i] = region[i + 1].lo;
+        n.region_hi[i] = region[i + 1].hi;
+        flags |= bit_if(region[i + 1].non_degenerate, tree_node::region_non_degenerate_bit[i]);
+    }
+    n.faults = static_cast<std::uint8_t>(faults_of([&] {
         const box image = formulas.image(region);
         for (int i = 0; i < 2; ++i) {
             const interval &f = image[i + 1];
             n.image_lower[i] = f.lower();
             n.image_upper[i] = f.upper();
-            n.image_non_degenerate[i] = f.non_degenerate;
-            n.image_empty[i] = f.empty;
+            flags |= bit_if(f.non_degenerate, tree_node::image_non_degenerate_bit[i]);
+            flags |= bit_if(f.empty, tree_node::image_empty_bit[i]);
         }
         n.width = width(region);
-    });
+    }));
+    n.flags = flags;
 }
 
 void split(node_pair &pair, const tree_node &n, const table_evaluator &formulas) {
     box lower_half, upper_half;
     const int faults = faults_of([&] { bisect(n.region(), lower_half, upper_half); });
-    pair.half[0].split_faults = pair.half[1].split_faults = faults;
+    pair.half[0].split_faults = pair.half[1].split_faults = static_cast<std::uint8_t>(faults);
     fill(pair.half[0], lower_half, formulas);
     fill(pair.half[1], upper_half, formulas);
 }
@@ -130,7 +148,7 @@ void split(node_pair &pair, const tree_node &n, const table_evaluator &formulas)
 
 image_tree::image_tree(const box &domain, const table_evaluator &formulas) {
     fill(root_, domain, formulas);
-    root_.kept = true;
+    root_.flags |= tree_node::kept_bit;
 }
 
 pair_store::~pair_store() {
@@ -157,14 +175,14 @@ node_pair *pair_store::allocate() {
 const node_pair *image_tree::make_children(const tree_node &n, pair_store &store,
                                            std::vector<std::unique_ptr<node_pair>> &spill,
                                            const table_evaluator &formulas) const {
-    node_pair *pair = n.kept ? store.allocate() : nullptr;
+    node_pair *pair = n.kept() ? store.allocate() : nullptr;
     if (pair == nullptr) {
         spill.push_back(std::make_unique<node_pair>());
         split(*spill.back(), n, formulas);
         return spill.back().get();
     }
+    pair->half[0].flags = pair->half[1].flags = tree_node::kept_bit;
     split(*pair, n, formulas);
-    pair->half[0].kept = pair->half[1].kept = true;
     // A pair that loses the race stays unused in its store.
     node_pair *made = nullptr;
     return n.children.compare_exchange_strong(made, pair, std::memory_order_acq_rel) ? pair : made;
@@ -182,8 +200,8 @@ const tree_node *image_tree::find(const box &a, pair_store &store,
             return nullptr;
         const node_pair &halves = children(*n, store, spill, formulas);
         const tree_node &upper = halves.half[1];
-        const bool in_upper =
-            a[1].lower() >= upper.region_x.lower() && a[2].lower() >= upper.region_y.lower();
+        const bool in_upper = a[1].lower() >= upper.region_component(0).lower() &&
+                              a[2].lower() >= upper.region_component(1).lower();
         n = &halves.half[in_upper ? 1 : 0];
     }
     return n;

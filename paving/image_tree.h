@@ -14,6 +14,7 @@
 #include "paving/pave_options.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -21,9 +22,10 @@ namespace vantrelo {
 
 struct node_pair;
 
-// A node on two cache lines: the first holds what a test's walk reads at every node it visits,
-// the second the region, read only at the walk's leaves and when the node is split.
-struct alignas(64) tree_node {
+// A node in 88 bytes: first what a test's walk reads at every node it visits, then the region, read
+// only at the walk's leaves and when the node is split. Its intervals are kept as their fields
+// (bounds and flags), which give them back bit for bit.
+struct tree_node {
     // The image enclosure of F1 and F2 (index 0 and 1) as a test compares it: the bounds as
     // lower() and upper() give them, and the flags.
     double image_lower[2] = {0.0, 0.0};
@@ -31,14 +33,23 @@ struct alignas(64) tree_node {
     double width = 0;
     // The one part made on demand, by whichever test first needs it.
     mutable std::atomic<node_pair *> children{nullptr};
-    int faults = 0;       // raised computing image and width
-    int split_faults = 0; // raised bisecting the parent into this node and its sibling
-    bool image_non_degenerate[2] = {false, false};
-    bool image_empty[2] = {false, false};
-    bool kept = false;
+    std::uint8_t faults = 0;       // raised computing image and width
+    std::uint8_t split_faults = 0; // raised bisecting the parent into this node and its sibling
+    std::uint8_t flags = 0;        // the flag bits below
+    // The region's fields: x is index 0, y index 1.
+    double region_lo[2] = {0.0, 0.0};
+    double region_hi[2] = {0.0, 0.0};
 
-    interval region_x, region_y;
+    static constexpr std::uint8_t kept_bit = 1;
+    // The image's non-degenerate and empty flags and the region's non-degenerate flag, per index.
+    static constexpr std::uint8_t image_non_degenerate_bit[2] = {2, 4};
+    static constexpr std::uint8_t image_empty_bit[2] = {8, 16};
+    static constexpr std::uint8_t region_non_degenerate_bit[2] = {32, 64};
 
+    bool has(std::uint8_t bit) const { return (flags & bit) != 0; }
+    bool kept() const { return has(kept_bit); }
+    bool image_empty(int i) const { return has(image_empty_bit[i]); }
+    interval region_component(int i) const;
     box region() const;
     // The enclosure the node was made from, as every operation reads it (the unread upper bound
     // of a point aside).

@@ -16,7 +16,7 @@ namespace vantrelo {
 inline constexpr double paving_epsilon = 0.001;
 
 // The bytes of a pair of nodes of the fast engine's tree.
-inline constexpr std::size_t kept_pair_bytes = 256;
+inline constexpr std::size_t kept_pair_bytes = 176;
 
 // The degree on_drawn gives a box over which F1 or F2 is nowhere defined, in rigorous mode: it is
 // drawn light grey and not cut further.
