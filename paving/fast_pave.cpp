@@ -67,6 +67,7 @@ struct workspace {
     workspace(std::size_t pairs, const compiled_table &table) : store(pairs), formulas(table) {}
 
     pair_store store;
+    spill_pairs spill;
     table_evaluator formulas;
     std::vector<const tree_node *> waiting;
     region_clusters clusters;
@@ -78,7 +79,7 @@ struct workspace {
 // halves waiting on a stack. Nodes beyond the store's budget go to spill. False when a region past
 // regions_before_looking dooms its cluster, as promising_clusters stops there.
 bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double eps,
-            std::vector<std::unique_ptr<node_pair>> &spill) {
+            spill_pairs &spill) {
     w.waiting.clear();
     std::size_t gathered = 0;
     const tree_node *n = &tree.root();
@@ -108,7 +109,8 @@ bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double
 // The preimage test of box a over the kept tree: the same boxes visited in the same order, the same
 // faults raised. The image enclosure and width of a are those of its node, when the tree has it.
 int tree_count(const image_tree &tree, workspace &w, const box &a) {
-    std::vector<std::unique_ptr<node_pair>> spill;
+    spill_pairs &spill = w.spill;
+    spill.clear();
     const tree_node *own = tree.find(a, w.store, spill, w.formulas);
     // Finding the node may raise faults of nodes that the test itself would not read.
     const fp_fault_scope forget;

@@ -172,14 +172,30 @@ node_pair *pair_store::allocate() {
     return &blocks_.back()[used_++ % block_pairs];
 }
 
+node_pair *spill_pairs::take() {
+    if (used_ == pairs_.size()) {
+        pairs_.push_back(std::make_unique<node_pair>());
+    } else {
+        std::destroy_at(pairs_[used_].get());
+        std::construct_at(pairs_[used_].get());
+    }
+    return pairs_[used_++].get();
+}
+
+void spill_pairs::clear() {
+    used_ = 0;
+    if (pairs_.size() > kept_pairs)
+        pairs_.resize(kept_pairs);
+}
+
 const node_pair *image_tree::make_children(const tree_node &n, pair_store &store,
-                                           std::vector<std::unique_ptr<node_pair>> &spill,
+                                           spill_pairs &spill,
                                            const table_evaluator &formulas) const {
     node_pair *pair = n.kept() ? store.allocate() : nullptr;
     if (pair == nullptr) {
-        spill.push_back(std::make_unique<node_pair>());
-        split(*spill.back(), n, formulas);
-        return spill.back().get();
+        node_pair *made = spill.take();
+        split(*made, n, formulas);
+        return made;
     }
     pair->half[0].flags = pair->half[1].flags = tree_node::kept_bit;
     split(*pair, n, formulas);
@@ -190,8 +206,7 @@ const node_pair *image_tree::make_children(const tree_node &n, pair_store &store
 
 // The halves share every bound but the one cut, so a box of the tree lies in the upper half when
 // its lower bounds are not below the upper half's.
-const tree_node *image_tree::find(const box &a, pair_store &store,
-                                  std::vector<std::unique_ptr<node_pair>> &spill,
+const tree_node *image_tree::find(const box &a, pair_store &store, spill_pairs &spill,
                                   const table_evaluator &formulas) const {
     const double w = width(a);
     const tree_node *n = &root_;

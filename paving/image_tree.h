@@ -81,6 +81,23 @@ class pair_store {
     std::size_t budget_;
 };
 
+// The pairs that one thread makes for one test and drops at its end: past the tree's budget, every
+// test makes some, and allocating each anew would cost as much as filling it. Kept for the
+// thread's next tests, up to a bound.
+class spill_pairs {
+  public:
+    static constexpr std::size_t kept_pairs = 4096;
+
+    // A fresh pair, valid until clear().
+    node_pair *take();
+    // Drops the pairs taken, keeping up to kept_pairs of them for reuse.
+    void clear();
+
+  private:
+    std::vector<std::unique_ptr<node_pair>> pairs_;
+    std::size_t used_ = 0;
+};
+
 class image_tree {
   public:
     // The formulas are evaluated with the evaluator of the thread that makes a node.
@@ -89,8 +106,7 @@ class image_tree {
     const tree_node &root() const { return root_; }
     // The halves of n, new ones taken from store; those the tree does not keep (below a node it
     // does not keep, or past the store's budget) are owned by spill until the test ends.
-    const node_pair &children(const tree_node &n, pair_store &store,
-                              std::vector<std::unique_ptr<node_pair>> &spill,
+    const node_pair &children(const tree_node &n, pair_store &store, spill_pairs &spill,
                               const table_evaluator &formulas) const {
         const node_pair *made = n.children.load(std::memory_order_acquire);
         if (made == nullptr)
@@ -102,13 +118,11 @@ class image_tree {
 
     // The node whose region is a, made as needed as children() makes nodes, with the faults that
     // raises; null when a is not a box of the tree.
-    const tree_node *find(const box &a, pair_store &store,
-                          std::vector<std::unique_ptr<node_pair>> &spill,
+    const tree_node *find(const box &a, pair_store &store, spill_pairs &spill,
                           const table_evaluator &formulas) const;
 
   private:
-    const node_pair *make_children(const tree_node &n, pair_store &store,
-                                   std::vector<std::unique_ptr<node_pair>> &spill,
+    const node_pair *make_children(const tree_node &n, pair_store &store, spill_pairs &spill,
                                    const table_evaluator &formulas) const;
 
     tree_node root_;
