@@ -73,7 +73,7 @@ void work_list_bytes(benchmark::State &state) {
         const std::size_t before = heap_in_use();
         paving_run::work_list list;
         for (std::size_t i = 0; i < boxes; ++i)
-            list.push_back(b);
+            list.emplace_back(b);
         bytes_per_box = static_cast<double>(heap_in_use() - before) / boxes;
         benchmark::DoNotOptimize(list);
     }

@@ -147,7 +147,7 @@ struct alignas(64) box_test {
 // of its test in the window.
 struct pending_box {
     static constexpr std::size_t untested = static_cast<std::size_t>(-1);
-    box a;
+    stored_box a;
     std::size_t ticket = untested;
 };
 
@@ -261,7 +261,7 @@ class fast_engine {
         while (filled_ - head_ < lookahead && pending_.size() < max_pending && run_.waiting() > 0) {
             box a = run_.take();
             if (run_.is_small(a)) {
-                pending_.push_back({a, pending_box::untested});
+                pending_.push_back({stored_box(a), pending_box::untested});
                 continue;
             }
             box_test &t = slot(filled_);
@@ -270,7 +270,7 @@ class fast_engine {
             t.faults = 0;
             t.error = nullptr;
             t.state.store(waiting, std::memory_order_relaxed);
-            pending_.push_back({box(), filled_++});
+            pending_.push_back({stored_box(), filled_++});
         }
         const std::size_t shown = tail_.load(std::memory_order_relaxed);
         if (filled_ == shown) {
@@ -338,7 +338,7 @@ class fast_engine {
 
     void settle(const pending_box &p) {
         if (p.ticket == pending_box::untested) {
-            run_.settle(p.a, paving_run::undecided);
+            run_.settle(p.a.unpacked(), paving_run::undecided);
             return;
         }
         // Tests this box and the next ones while a helper may hold it.

@@ -124,6 +124,45 @@ std::size_t tree_budget(const pave_options &options) {
     return pairs * kept_pair_bytes;
 }
 
+namespace {
+
+// The bits of stored_box's flags: per component non-degenerate, empty and partial, then the box's
+// own empty flag.
+constexpr std::uint8_t component_bits = 3;
+constexpr std::uint8_t box_empty_bit = 1 << (2 * component_bits);
+
+std::uint8_t component_flags(const interval &v) {
+    return static_cast<std::uint8_t>((v.non_degenerate ? 1 : 0) | (v.empty ? 2 : 0) |
+                                     (v.partial ? 4 : 0));
+}
+
+} // namespace
+
+stored_box::stored_box(const box &b) {
+    for (int i = 0; i < 2; ++i) {
+        lo_[i] = b.comps[i].lo;
+        hi_[i] = b.comps[i].hi;
+        flags_ |= static_cast<std::uint8_t>(component_flags(b.comps[i]) << (component_bits * i));
+    }
+    if (b.empty)
+        flags_ |= box_empty_bit;
+}
+
+box stored_box::unpacked() const {
+    box b(2, true);
+    for (int i = 0; i < 2; ++i) {
+        const unsigned bits = flags_ >> (component_bits * i);
+        interval &v = b.comps[i];
+        v.lo = lo_[i];
+        v.hi = hi_[i];
+        v.non_degenerate = (bits & 1) != 0;
+        v.empty = (bits & 2) != 0;
+        v.partial = (bits & 4) != 0;
+    }
+    b.empty = (flags_ & box_empty_bit) != 0;
+    return b;
+}
+
 paving_run::paving_run(const run_inputs &inputs)
     : options_(inputs.options), frame_(inputs.domain_frame),
       list_budget_(memory_budget(inputs.options) - tree_budget(inputs.options)) {
@@ -132,7 +171,7 @@ paving_run::paving_run(const run_inputs &inputs)
         deadline_ =
             start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget);
     }
-    work_.push_back(inputs.domain);
+    work_.emplace_back(inputs.domain);
 }
 
 void paving_run::check_time() const {
@@ -155,7 +194,7 @@ void paving_run::check_room_for_halves() const {
 }
 
 box paving_run::take() {
-    box a = std::move(work_.front());
+    box a = work_.front().unpacked();
     work_.pop_front();
     return a;
 }
@@ -170,8 +209,8 @@ void paving_run::settle(const box &a, int degree) {
         check_room_for_halves();
         box lower_half, upper_half;
         bisect(a, lower_half, upper_half);
-        work_.push_back(std::move(lower_half));
-        work_.push_back(std::move(upper_half));
+        work_.emplace_back(lower_half);
+        work_.emplace_back(upper_half);
     } else if (degree <= max_drawn_degree) {
         draw(a, degree);
     }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <optional>
 
@@ -17,14 +18,29 @@ std::size_t memory_budget(const pave_options &options);
 // half the budget. Both engines leave it out of the work list's part, so that they stop alike.
 std::size_t tree_budget(const pave_options &options);
 
+// A box of the paving in 40 bytes rather than a box's 104: its two components' fields, bounds and
+// flags, which give the box back bit for bit.
+class stored_box {
+  public:
+    stored_box() = default;
+    // b has two components.
+    explicit stored_box(const box &b);
+    box unpacked() const;
+
+  private:
+    double lo_[2] = {0.0, 0.0};
+    double hi_[2] = {0.0, 0.0};
+    std::uint8_t flags_ = 0;
+};
+
 class paving_run {
   public:
-    using work_list = std::deque<box>;
+    using work_list = std::deque<stored_box>;
     // What the memory budget counts for a box waiting in the work list or taken from it and not
-    // yet settled: a 104-byte box in the list's heap blocks, with their headers and its share of
-    // the list's map, takes 113 bytes (bench_paving --benchmark_filter=work_list); a box pending
-    // in the fast engine, 8 bytes larger, about 121.
-    static constexpr std::size_t waiting_box_bytes = 128;
+    // yet settled: a 40-byte box in the list's heap blocks, with their headers and its share of
+    // the list's map, takes 43 bytes (bench_paving --benchmark_filter=work_list); a box pending
+    // in the fast engine, 8 bytes larger, about 51.
+    static constexpr std::size_t waiting_box_bytes = 56;
     // What settle() is told for a box too small to examine.
     static constexpr int undecided = -2;
 

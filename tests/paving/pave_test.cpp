@@ -132,7 +132,8 @@ TEST_F(Pave, MemoryBudgetStopsBeforeTheListPassesIt) {
     EXPECT_EQ(error, "the work list would pass 32.8 kB (of a 65.5 kB memory budget): raise "
                      "epsilon or narrow the domain");
     const std::size_t list_bytes = memory_budget(options) - tree_budget(options);
-    EXPECT_EQ(list_bytes, 32'768u) << "the tree takes half";
+    EXPECT_GE(list_bytes, 32'768u) << "the tree takes half, in whole pairs";
+    EXPECT_LT(list_bytes, 32'768u + kept_pair_bytes) << "the tree takes half, in whole pairs";
     const std::size_t drawn_count = drawn.size();
     EXPECT_EQ(examined.size() - 2 * drawn_count, list_bytes / paving_run::waiting_box_bytes);
     EXPECT_GT(drawn_count, 0u);
