@@ -183,6 +183,8 @@ class fast_engine {
 
     void run() {
         while (true) {
+            if (tree_full_.load(std::memory_order_relaxed))
+                renew_tree();
             refill();
             if (pending_.empty() || run_.stop_requested())
                 break;
@@ -210,6 +212,7 @@ class fast_engine {
     alignas(64) std::atomic<std::size_t> tail_{0};  // one past the last box shown to the helpers
     alignas(64) std::atomic<std::size_t> claim_{0}; // next test that no thread has taken
     std::atomic<unsigned> sleepers_{0};             // helpers asleep, waiting for work
+    std::atomic<bool> tree_full_{false};            // a store has spent its budget
     std::atomic<bool> closing_{false};
     std::mutex sleep_mutex_;
     std::condition_variable wake_;
@@ -333,7 +336,29 @@ class fast_engine {
         } catch (...) {
             t.error = std::current_exception();
         }
+        if (w.store.full())
+            tree_full_.store(true, std::memory_order_relaxed);
         t.state.store(tested, std::memory_order_release);
+    }
+
+    // Once the tree's budget is spent, the nodes it keeps are those the first tests made, and
+    // every later test makes its own deep nodes again and drops them. Dropping the tree instead
+    // lets it keep what the tests now under way share: the levels of the boxes being tested. The
+    // tree is a cache of values that depend on the region alone, so the tests give the same bits.
+    // Every test shown to the helpers ends first, and none is shown meanwhile: no thread reads the
+    // tree while it is dropped, and the next tests are shown after it, through tail_.
+    void renew_tree() {
+        while (claim_next(drawing_chunk, *workspaces_.front())) {
+        }
+        const std::size_t shown = tail_.load(std::memory_order_relaxed);
+        for (std::size_t i = head_; i < shown; ++i) {
+            while (slot(i).state.load(std::memory_order_acquire) != tested)
+                pause();
+        }
+        tree_.drop_nodes();
+        for (const std::unique_ptr<workspace> &w : workspaces_)
+            w->store.reset();
+        tree_full_.store(false, std::memory_order_relaxed);
     }
 
     void settle(const pending_box &p) {

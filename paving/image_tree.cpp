@@ -2,6 +2,7 @@
 
 #include "interval/fp_fault.h"
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -154,7 +155,7 @@ image_tree::image_tree(const box &domain, const table_evaluator &formulas) {
 pair_store::~pair_store() {
     // A short last block is not the pool's size: it is freed with the store.
     const std::size_t short_pairs = budget_ % block_pairs;
-    if (short_pairs != 0 && used_ > budget_ - short_pairs)
+    if (short_pairs != 0 && given_ > budget_ - short_pairs)
         blocks_.pop_back();
     pool().give(blocks_);
 }
@@ -164,12 +165,18 @@ pair_store::~pair_store() {
 node_pair *pair_store::allocate() {
     if (used_ >= budget_)
         return nullptr;
-    if (used_ % block_pairs == 0) {
+    if (used_ == given_ && used_ % block_pairs == 0) {
         const std::size_t left = budget_ - used_;
         blocks_.push_back(left >= block_pairs ? pool().take()
                                               : std::make_unique<node_pair[]>(left));
     }
-    return &blocks_.back()[used_++ % block_pairs];
+    node_pair *pair = &blocks_[used_ / block_pairs][used_ % block_pairs];
+    if (used_ < given_) {
+        std::destroy_at(pair);
+        std::construct_at(pair);
+    }
+    given_ = std::max(given_, ++used_);
+    return pair;
 }
 
 node_pair *spill_pairs::take() {

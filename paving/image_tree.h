@@ -74,10 +74,14 @@ class pair_store {
     ~pair_store();
     // A fresh pair, or null once the budget is spent.
     node_pair *allocate();
+    bool full() const { return used_ >= budget_; }
+    // Takes back every pair it gave, to give them again afresh; nothing may read them any more.
+    void reset() { used_ = 0; }
 
   private:
     std::vector<std::unique_ptr<node_pair[]>> blocks_;
     std::size_t used_ = 0;
+    std::size_t given_ = 0; // the most pairs ever given at once: those of blocks_
     std::size_t budget_;
 };
 
@@ -104,6 +108,9 @@ class image_tree {
     image_tree(const box &domain, const table_evaluator &formulas);
 
     const tree_node &root() const { return root_; }
+    // Drops every node but the root, whose children are made again as tests need them, with the
+    // same bits. Nothing may read the tree meanwhile; the stores must be reset too.
+    void drop_nodes() { root_.children.store(nullptr, std::memory_order_relaxed); }
     // The halves of n, new ones taken from store; those the tree does not keep (below a node it
     // does not keep, or past the store's budget) are owned by spill until the test ends.
     const node_pair &children(const tree_node &n, pair_store &store, spill_pairs &spill,
