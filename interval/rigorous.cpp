@@ -1,5 +1,6 @@
 #include "interval/rigorous.h"
 
+#include "interval/interval_rules.h"
 #include "interval/tree_walk.h"
 
 #include <algorithm>
@@ -78,38 +79,29 @@ interval bounds(double lo, double hi, bool partial) {
 bool either_empty(const interval &a, const interval &b) { return a.empty || b.empty; }
 bool either_partial(const interval &a, const interval &b) { return a.partial || b.partial; }
 
-// v^m for v >= 0, m > 0, by square-and-multiply with every product rounded the same way.
-double power_down(double v, unsigned m) {
+// v^m for v >= 0, m > 0, by square-and-multiply with every product rounded by multiply.
+template <typename Multiply> double power_bound(double v, unsigned m, Multiply multiply) {
     double result = 1.0;
     bool started = false; // 1 * square is exact: no rounding on the first factor
     double square = v;
     while (m > 0) {
         if (m % 2 == 1) {
-            result = started ? std::max(0.0, multiply_down(result, square)) : square;
+            result = started ? multiply(result, square) : square;
             started = true;
         }
         m /= 2;
         if (m > 0)
-            square = std::max(0.0, multiply_down(square, square));
+            square = multiply(square, square);
     }
     return result;
 }
 
-double power_up(double v, unsigned m) {
-    double result = 1.0;
-    bool started = false;
-    double square = v;
-    while (m > 0) {
-        if (m % 2 == 1) {
-            result = started ? multiply_up(result, square) : square;
-            started = true;
-        }
-        m /= 2;
-        if (m > 0)
-            square = multiply_up(square, square);
-    }
-    return result;
+// A product of non-negative numbers rounded down stays non-negative.
+double power_down(double v, unsigned m) {
+    return power_bound(v, m, [](double x, double y) { return std::max(0.0, multiply_down(x, y)); });
 }
+
+double power_up(double v, unsigned m) { return power_bound(v, m, multiply_up); }
 
 // Bounds of v^m for any sign of v, m odd.
 double odd_power_down(double v, unsigned m) { return v >= 0 ? power_down(v, m) : -power_up(-v, m); }
@@ -324,13 +316,8 @@ interval power(const interval &a, int n) {
 interval raise(const interval &base, const interval &exponent) {
     if (either_empty(base, exponent))
         return nothing();
-    const auto truncated = [](double v) -> std::optional<int> {
-        if (!(v > -2147483649.0 && v < 2147483648.0))
-            return std::nullopt;
-        return static_cast<int>(v);
-    };
-    const std::optional<int> k1 = truncated(exponent.lower());
-    const std::optional<int> k2 = truncated(exponent.upper());
+    const std::optional<int> k1 = interval_eval::truncated_int(exponent.lower());
+    const std::optional<int> k2 = interval_eval::truncated_int(exponent.upper());
     if (!k1 || !k2 || *k1 != *k2)
         return with_partial(whole_line(), true);
     return with_partial(rigorous::power(base, *k1), exponent.partial);

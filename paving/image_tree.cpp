@@ -85,8 +85,7 @@ block_pool &pool() {
 
 bool same_region(const tree_node &n, const box &a) {
     for (int i = 0; i < 2; ++i) {
-        const interval r = n.region_component(i);
-        if (r.lower() != a[i + 1].lower() || r.upper() != a[i + 1].upper())
+        if (n.region_lower(i) != a[i + 1].lower() || n.region_upper(i) != a[i + 1].upper())
             return false;
     }
     return true;
@@ -222,8 +221,8 @@ const tree_node *image_tree::find(const box &a, pair_store &store, spill_pairs &
             return nullptr;
         const node_pair &halves = children(*n, store, spill, formulas);
         const tree_node &upper = halves.half[1];
-        const bool in_upper = a[1].lower() >= upper.region_component(0).lower() &&
-                              a[2].lower() >= upper.region_component(1).lower();
+        const bool in_upper =
+            a[1].lower() >= upper.region_lower(0) && a[2].lower() >= upper.region_lower(1);
         n = &halves.half[in_upper ? 1 : 0];
     }
     return n;

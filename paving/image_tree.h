@@ -50,6 +50,11 @@ struct tree_node {
     bool kept() const { return has(kept_bit); }
     bool image_empty(int i) const { return has(image_empty_bit[i]); }
     interval region_component(int i) const;
+    // What region_component(i).lower() and .upper() give, without building the interval.
+    double region_lower(int i) const { return region_lo[i]; }
+    double region_upper(int i) const {
+        return has(region_non_degenerate_bit[i]) ? region_hi[i] : region_lo[i];
+    }
     box region() const;
     // The enclosure the node was made from, as every operation reads it (the unread upper bound
     // of a point aside).
