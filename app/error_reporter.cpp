@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <cstdio>
 #include <new>
 
 namespace vantrelo {
@@ -12,6 +13,11 @@ namespace vantrelo {
 void message_box_reporter::report(const std::string &message) {
     QMessageBox::critical(QApplication::activeWindow(), "Vantrelo",
                           QString::fromStdString(message));
+}
+
+void printing_reporter::report(const std::string &message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    faults = true;
 }
 
 std::string fault_message(const std::exception_ptr &fault) {

@@ -18,6 +18,14 @@ class message_box_reporter : public error_reporter {
     void report(const std::string &message) override;
 };
 
+// Prints each message on standard error and remembers that one came: for the tools that drive
+// the window unattended, where a message box would hold them.
+class printing_reporter : public error_reporter {
+  public:
+    void report(const std::string &message) override;
+    bool faults = false;
+};
+
 // Names the fault of an exception caught by a handler or a run: the refused formula or domain and
 // why, the arithmetic fault, exhausted memory or the exception's own text.
 std::string fault_message(const std::exception_ptr &fault);

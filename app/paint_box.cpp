@@ -6,6 +6,13 @@
 
 namespace vantrelo {
 
+namespace {
+
+// About sixty repaints a second while a run draws.
+constexpr int repaint_interval_ms = 16;
+
+} // namespace
+
 TPaintBox::TPaintBox(QWidget *parent, const char *name, QRect geometry)
     : QWidget(parent), surface_(geometry.width(), geometry.height()) {
     setObjectName(name);
@@ -14,6 +21,9 @@ TPaintBox::TPaintBox(QWidget *parent, const char *name, QRect geometry)
     setMouseTracking(true);
     // The surface covers every pixel, so Qt need not erase the background first.
     setAttribute(Qt::WA_OpaquePaintEvent);
+    repaint_timer_.setSingleShot(true);
+    repaint_timer_.setInterval(repaint_interval_ms);
+    connect(&repaint_timer_, &QTimer::timeout, this, &TPaintBox::repaint_dirty_area);
 }
 
 void TPaintBox::set_brush_style(tbrush_style style) {
@@ -45,8 +55,10 @@ void TPaintBox::rectangle(int x1, int y1, int x2, int y2) {
     }
     // One queued request covers every rectangle drawn until the user-interface thread takes it.
     if (ask_repaint)
-        QMetaObject::invokeMethod(this, &TPaintBox::repaint_dirty_area, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &TPaintBox::repaint_soon, Qt::QueuedConnection);
 }
+
+void TPaintBox::repaint_soon() { repaint_timer_.start(); }
 
 void TPaintBox::repaint_dirty_area() {
     QRect area;

@@ -7,6 +7,7 @@
 #include "paving/raster_canvas.h"
 
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <mutex>
 
@@ -36,12 +37,16 @@ class TPaintBox : public QWidget, public canvas {
     void mouseMoveEvent(QMouseEvent *event) override;
 
   private:
+    void repaint_soon();
     void repaint_dirty_area();
 
     mutable std::mutex mutex_;
     raster_canvas surface_;
     QRect dirty_;
     bool repaint_pending_ = false;
+    // Gathers the rectangles of a frame's time into one repaint: a worker draws thousands of boxes
+    // a second, and a paint event for each would keep the user-interface thread busy.
+    QTimer repaint_timer_;
 };
 
 } // namespace vantrelo

@@ -13,16 +13,6 @@ using namespace vantrelo;
 
 namespace {
 
-// Prints instead of opening a message box, which would hold the tool.
-class printing_reporter : public error_reporter {
-  public:
-    void report(const std::string &message) override {
-        std::fprintf(stderr, "%s\n", message.c_str());
-        faults = true;
-    }
-    bool faults = false;
-};
-
 struct shot {
     const char *file;
     QAction *example;

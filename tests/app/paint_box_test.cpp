@@ -3,7 +3,11 @@
 #include "paving/raster_canvas.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPaintEvent>
+#include <QTest>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace vantrelo {
@@ -14,11 +18,14 @@ namespace {
 class paint_recorder : public QObject {
   public:
     bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             painted |= static_cast<QPaintEvent *>(event)->rect();
+            ++events;
+        }
         return false;
     }
     QRect painted;
+    long events = 0;
 };
 
 struct rectangle_row {
@@ -51,9 +58,7 @@ TEST(PaintBox, ShowsRectanglesDrawnFromAnotherThread) {
         std::thread worker([&box, &row] { draw(box, row); });
         worker.join();
         draw(expected, row);
-        // The first pass runs the queued repaint request, the second the paint it asks for.
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitFor([&recorder] { return !recorder.painted.isEmpty(); }, 5000));
         const QRect painted = recorder.painted;
         const QImage shown = picture(&box);
         for (int y = 0; y < 30; ++y) {
@@ -65,6 +70,31 @@ TEST(PaintBox, ShowsRectanglesDrawnFromAnotherThread) {
             }
         }
     }
+}
+
+// A worker drawing a box every millisecond gets one repaint per frame's time, not one per box.
+TEST(PaintBox, GathersTheBoxesOfAFrameIntoOneRepaint) {
+    TPaintBox box(nullptr, "box", {0, 0, 40, 30});
+    box.show();
+    QCoreApplication::processEvents();
+    paint_recorder recorder;
+    box.installEventFilter(&recorder);
+    std::atomic<bool> done = false;
+    QElapsedTimer clock;
+    clock.start();
+    std::thread worker([&box, &done] {
+        for (int i = 0; i < 300; ++i) {
+            draw(box, {i % 40, 0, i % 40 + 1, 30, bsSolid});
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    worker.join();
+    ASSERT_TRUE(QTest::qWaitFor([&recorder] { return recorder.painted.width() == 40; }, 5000));
+    // At most one repaint per 15 ms (the timer's may come a little early), and a spare one.
+    EXPECT_LE(recorder.events, clock.elapsed() / 15 + 2);
 }
 
 } // namespace
