@@ -72,9 +72,59 @@ class option_reader {
             options_.max_seconds = positive_number(option, value(option));
         } else if (option == "--max-memory") {
             options_.max_memory_bytes = megabytes(option, value(option));
-        } else {
+        } else if (!read_figure_option(option)) {
             read_file_option(option);
         }
+    }
+
+    bool read_figure_option(const std::string &option) {
+        if (option == "--svg") {
+            options_.svg_file = picture_file_name(option);
+        } else if (option == "--pdf") {
+            options_.pdf_file = picture_file_name(option);
+        } else if (option == "--image-svg") {
+            options_.image_svg_file = picture_file_name(option);
+        } else if (option == "--image-pdf") {
+            options_.image_pdf_file = picture_file_name(option);
+        } else if (option == "--size") {
+            read_size(option);
+        } else if (option == "--equal-aspect") {
+            options_.equal_aspect = true;
+        } else if (option == "--annotate") {
+            options_.annotate = true;
+        } else if (option == "--fit-image") {
+            options_.fit_image = true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    void read_size(const std::string &option) {
+        if (next_ + 2 > args_.size()) {
+            throw usage_error(option + " needs two values, W and H");
+        }
+        options_.figure_width = pixel_count(option, args_[next_++], min_figure_width);
+        options_.figure_height = pixel_count(option, args_[next_++], min_figure_height);
+    }
+
+    // Room for the axes, the legend and the caption around a plot.
+    static constexpr int min_figure_width = 320;
+    static constexpr int min_figure_height = 240;
+    static constexpr int max_figure_pixels = 10000;
+
+    static int pixel_count(const std::string &option, const std::string &text, int least) {
+        int count = 0;
+        const char *end = text.data() + text.size();
+        const auto result = std::from_chars(text.data(), end, count);
+        if (result.ec != std::errc() || result.ptr != end || count < least ||
+            count > max_figure_pixels) {
+            throw usage_error(option + " needs whole numbers of pixels, at least " +
+                              std::to_string(min_figure_width) + " x " +
+                              std::to_string(min_figure_height) + " and at most " +
+                              std::to_string(max_figure_pixels) + ", not '" + text + "'");
+        }
+        return count;
     }
 
     void read_file_option(const std::string &option) {
@@ -179,7 +229,21 @@ Writes f1.tex, f2.tex and the four derivative documents into the working directo
   --y LO HI        bounds of [y]
   --epsilon E      boxes no wider than E are drawn undecided (default 0.001)
   --png FILE       save the domain picture (497 x 361) as PNG
-  --image-png FILE save the image plane (337 x 265) as PNG
+  --image-png FILE save the image plane (337 x 265) as PNG: the image enclosure of
+                   every drawn box under f, in the box's colour
+  --svg FILE       save the domain paving as an SVG figure: one rectangle per box,
+                   axes with ticks, a legend of the colours drawn and a caption
+                   with F1, F2, the domain, epsilon and the rounding
+  --pdf FILE       the same figure as a PDF page of the figure's size
+  --image-svg FILE the image plane as an SVG figure
+  --image-pdf FILE the image plane as a PDF figure
+  --size W H       figure size in pixels (default 800 600; at least 320 240);
+                   a PDF page has one point per pixel
+  --equal-aspect   one unit is as long on both axes of a figure
+  --annotate       --png and --image-png write figures of the figure size, with
+                   axes, legend and caption, instead of the window's pictures
+  --fit-image      the image plane shows the hull of the drawn boxes' images
+                   (unbounded ones left out) instead of [-6, 6] x [-4, 4]
   --boxes FILE     write every drawn box as CSV: x_lo,x_hi,y_lo,y_hi,degree
                    (degree 1 to 4, 0 for undecided); '-' for standard output,
                    which then holds the CSV alone (the summary goes to standard error)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "interval/eval.h"
+#include "paving/figure.h"
 #include "paving/pave_options.h"
 #include "paving/run_window.h"
 
@@ -34,6 +35,18 @@ struct cli_options {
     std::string png_file;
     std::string image_png_file;
     std::string boxes_file;
+    // Figures: the domain paving and its image as SVG or PDF, with axes, legend and caption, at
+    // the figure size; --annotate gives the PNG pictures the same at that size. The image plane
+    // is [-6, 6] x [-4, 4], or the hull of the drawn boxes' images with fit_image.
+    std::string svg_file;
+    std::string pdf_file;
+    std::string image_svg_file;
+    std::string image_pdf_file;
+    int figure_width = default_figure_width;
+    int figure_height = default_figure_height;
+    bool equal_aspect = false;
+    bool annotate = false;
+    bool fit_image = false;
     // --eval: the formula whose enclosure over [x] x [y] is printed instead of a run.
     std::optional<std::string> eval_formula;
     bool quiet = false;

@@ -20,7 +20,11 @@ void check_output_paths(const cli_options &options) {
     const std::pair<const char *, const std::string *> asked[] = {
         {"--boxes", &options.boxes_file},
         {"--png", &options.png_file},
-        {"--image-png", &options.image_png_file}};
+        {"--image-png", &options.image_png_file},
+        {"--svg", &options.svg_file},
+        {"--pdf", &options.pdf_file},
+        {"--image-svg", &options.image_svg_file},
+        {"--image-pdf", &options.image_pdf_file}};
     std::vector<named_output> seen;
     for (const char *latex : latex_file_names) {
         // A LaTeX name that leads nowhere is the run driver's to report; it can be no output's.

@@ -1,9 +1,9 @@
 #include "cli/run_cli.h"
 
 #include "cli/boxes_csv.h"
+#include "cli/figure_outputs.h"
 #include "cli/options.h"
 #include "cli/output_paths.h"
-#include "cli/png_file.h"
 #include "cli/progress.h"
 #include "interval/fp_fault.h"
 #include "paving/calculator.h"
@@ -33,12 +33,14 @@ struct staged_outputs {
     std::unique_ptr<staged_file> boxes;
     std::unique_ptr<staged_file> png;
     std::unique_ptr<staged_file> image_png;
+    figure_files figures;
 
     staged_outputs(const cli_options &options, const cli_console &console)
         : boxes(options.boxes_on_standard_output()
                     ? std::make_unique<staged_file>(console.out, "standard output")
                     : stage(options.boxes_file)),
-          png(stage(options.png_file)), image_png(stage(options.image_png_file)) {}
+          png(stage(options.png_file)), image_png(stage(options.image_png_file)), figures(options) {
+    }
 
     void commit_all() {
         std::vector<staged_file *> files;
@@ -47,6 +49,7 @@ struct staged_outputs {
                 files.push_back(file);
             }
         }
+        figures.add_to(files);
         commit_together(files);
     }
 };
@@ -65,7 +68,7 @@ void report_unwritten(const std::vector<std::string> &unwritten, const cli_conso
 }
 
 run_result run_window_paving(headless_window &window, const cli_options &options, boxes_csv *csv,
-                             const cli_console &console) {
+                             figure_recorder &figures, const cli_console &console) {
     run_result result;
     progress_line progress(console.err);
     run_settings settings;
@@ -90,12 +93,14 @@ run_result run_window_paving(headless_window &window, const cli_options &options
         if (csv != nullptr) {
             csv->add(b, degree);
         }
+        figures.add(b, degree);
     };
     if (console.err_is_terminal && !options.quiet) {
         paving.on_progress = [&](const pave_progress &p) { progress.show(p); };
     }
     const auto start = std::chrono::steady_clock::now();
     const prepared_run run = prepare_run(window, settings);
+    figures.bind(run.inputs);
     result.unwritten_files = run.unwritten_files;
     report_unwritten(run.unwritten_files, console);
     pave(run.inputs);
@@ -129,7 +134,9 @@ int run(const cli_options &options, const cli_console &console) {
         csv.emplace(*outputs.boxes);
     }
     headless_window window(options.texts);
-    const run_result result = run_window_paving(window, options, csv ? &*csv : nullptr, console);
+    figure_recorder figures(options);
+    const run_result result =
+        run_window_paving(window, options, csv ? &*csv : nullptr, figures, console);
     if (stopped(console)) {
         console.err << program_name << ": interrupted; no boxes file or picture written\n";
         return exit_interrupted;
@@ -137,12 +144,7 @@ int run(const cli_options &options, const cli_console &console) {
     if (csv) {
         csv->close();
     }
-    if (outputs.png) {
-        save_png(window.domain(), *outputs.png);
-    }
-    if (outputs.image_png) {
-        save_png(window.image(), *outputs.image_png);
-    }
+    figures.write(window, {outputs.png.get(), outputs.image_png.get()}, outputs.figures);
     outputs.commit_all();
     errno = 0;
     if (!options.quiet) {

@@ -2,6 +2,7 @@
 #include "paving/preimage.h"
 
 #include "interval/fp_fault.h"
+#include "paving/figure.h"
 #include "paving/number_text.h"
 
 #include <algorithm>
@@ -32,23 +33,6 @@ std::string size_text(std::size_t bytes) {
     else
         std::snprintf(text, sizeof text, "%zu bytes", bytes);
     return text;
-}
-
-tcolor degree_color(int degree) {
-    switch (degree) {
-    case 1:
-        return clRed;
-    case 2:
-        return clFuchsia;
-    case 3:
-        return clBlack;
-    case 4:
-        return clGreen;
-    case outside_domain:
-        return clLightGrey;
-    default:
-        return clYellow;
-    }
 }
 
 // The bound of c furthest from 0, or one that is not a number.
