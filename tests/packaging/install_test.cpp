@@ -150,7 +150,7 @@ TEST_F(InstalledTree, ProgramsAreExecutableByAllAndDataIsNot) {
     }
 }
 
-TEST_F(InstalledTree, ProgramsFindEveryLibraryFromTheirInstalledPlace) {
+TEST_F(InstalledTree, ProgramsRunFromTheirInstalledPlace) {
     for (const char *program : {"bin/vantrelo", "bin/vantrelo-cli"}) {
         SCOPED_TRACE(program);
         const command_result libraries = run("ldd " + quoted(prefix() / program));
