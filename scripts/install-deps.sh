@@ -1,6 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages that building, running, testing and typesetting the LaTeX files
-# need; only what is missing, so a second run costs a dpkg query and nothing else.
+# Installs the Debian packages that building, running, testing, packaging and typesetting the
+# LaTeX files need; only what is missing, so a second run costs a dpkg query and nothing else.
 set -eu
 
 packages="build-essential cmake ninja-build g++ bison flex
@@ -9,7 +9,8 @@ libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
 fonts-liberation2 xvfb xauth time
 clang-14 libclang-rt-14-dev
 texlive-latex-base texlive-lang-french texlive-pstricks texlive-latex-recommended
-texlive-science texlive-latex-extra ghostscript"
+texlive-science texlive-latex-extra ghostscript
+dpkg-dev desktop-file-utils groff-base libxml2-utils"
 
 missing=""
 for p in $packages; do
