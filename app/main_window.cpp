@@ -63,6 +63,7 @@ void TForm1::connect_handlers() {
     connect(&run_, &run_controller::status_changed, status_line, &QLabel::setText);
     connect(&run_, &run_controller::running_changed, this, &TForm1::enable_commands);
     connect(&run_, &run_controller::running_changed, this, &TForm1::running_changed);
+    connect_file_menu();
 }
 
 void TForm1::enable_commands(bool running) {
@@ -70,6 +71,9 @@ void TForm1::enable_commands(bool running) {
     Mfunction1->setEnabled(!running);
     Ribbonfunction1->setEnabled(!running);
     Rigorousrounding1->setEnabled(!running);
+    Openmap1->setEnabled(!running);
+    Savepicture1->setEnabled(!running && run_formulas_.has_value());
+    Saveimagepicture1->setEnabled(!running && run_formulas_.has_value());
     stop_button->setEnabled(running);
 }
 
@@ -98,6 +102,7 @@ void TForm1::start_run() {
     prepared_run run = prepare_run(*this, settings);
     status_line->clear();
     formula_table = run.inputs.formulas.table();
+    remember_run(run.inputs);
     unwritten_files = std::move(run.unwritten_files);
     run_.start(std::move(run.inputs), unwritten_files);
 }

@@ -7,7 +7,10 @@
 #include "app/number_format.h"
 #include "app/paint_box.h"
 #include "app/run_controller.h"
+#include "paving/figure.h"
+#include "paving/map_formulas.h"
 #include "paving/repere.h"
+#include "paving/run_inputs.h"
 #include "paving/run_window.h"
 
 #include "expr/expression.h"
@@ -19,6 +22,8 @@
 #include <QMenuBar>
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 namespace vantrelo {
 
@@ -54,6 +59,12 @@ class TForm1 : public QMainWindow, public run_window {
     QLabel *Label6;
     QLabel *Label7;
     QMenuBar *MainMenu1;
+    // "File": maps in and out, and the pictures of the last run as figures.
+    QMenu *File1;
+    QAction *Openmap1;
+    QAction *Savemap1;
+    QAction *Savepicture1;
+    QAction *Saveimagepicture1;
     QAction *Precision1;
     QAction *Dimension1;
     QLabel *Label10;
@@ -79,6 +90,14 @@ class TForm1 : public QMainWindow, public run_window {
     void Mfunction1Click();
     void Ribbonfunction1Click();
     void Rigorousrounding1Toggled(bool checked);
+    void Openmap1Click();
+    void Savemap1Click();
+    void Savepicture1Click();
+    void Saveimagepicture1Click();
+
+    // Asks for a file to open or to save: a file dialog, or the tests' answer. An empty text when
+    // the user cancels.
+    std::function<QString(const QString &caption, const QString &filter, bool saving)> choose_file;
 
     double precision = 0;
     bool planar_domain = false;
@@ -120,9 +139,11 @@ class TForm1 : public QMainWindow, public run_window {
     void build_legend(QWidget *client);
     void build_plots(QWidget *client);
     void build_menu();
+    void build_file_menu();
     void build_status(QWidget *client);
     void set_tab_order();
     void connect_handlers();
+    void connect_file_menu();
     void enable_commands(bool running);
 
     void open_settings(bool precision_half);
@@ -130,6 +151,13 @@ class TForm1 : public QMainWindow, public run_window {
     void mark_image();
     void start_run();
     void show_image_plane_ends(const double (&ends)[4]);
+    void remember_run(const run_inputs &run);
+    void save_picture(plane p);
+    figure plane_figure(plane p) const;
+
+    // What the figures of the last run tell and draw: its inputs, and its formulas for the image.
+    figure_setup figure_setup_;
+    std::optional<map_formulas> run_formulas_;
 
     error_reporter &errors_;
     number_format numbers_;

@@ -88,6 +88,7 @@ void TForm1::build_plots(QWidget *client) {
 void TForm1::build_menu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName("MainMenu1");
+    build_file_menu();
     Precision1 = MainMenu1->addAction("Precision");
     Precision1->setObjectName("Precision1");
     Dimension1 = MainMenu1->addAction("Dimension");
@@ -103,6 +104,23 @@ void TForm1::build_menu() {
     Rigorousrounding1 = Options1->addAction("Rigorous rounding");
     Rigorousrounding1->setObjectName("Rigorousrounding1");
     Rigorousrounding1->setCheckable(true);
+}
+
+void TForm1::build_file_menu() {
+    File1 = MainMenu1->addMenu("File");
+    File1->setObjectName("File1");
+    Openmap1 = File1->addAction("Open map...");
+    Openmap1->setObjectName("Openmap1");
+    Savemap1 = File1->addAction("Save map...");
+    Savemap1->setObjectName("Savemap1");
+    File1->addSeparator();
+    Savepicture1 = File1->addAction("Save picture...");
+    Savepicture1->setObjectName("Savepicture1");
+    Saveimagepicture1 = File1->addAction("Save image picture...");
+    Saveimagepicture1->setObjectName("Saveimagepicture1");
+    // Nothing to save before a run has ended.
+    Savepicture1->setEnabled(false);
+    Saveimagepicture1->setEnabled(false);
 }
 
 void TForm1::build_status(QWidget *client) {

@@ -28,6 +28,7 @@ void run_controller::start(run_inputs run, const std::vector<std::string> &unwri
     latest_ = pave_progress();
     progress_pending_ = false;
     next_offer_seconds_ = 0;
+    drawn_.clear();
     show_status(run_phase::paving);
     worker_ = std::thread([this, run = std::move(run)]() mutable { work(run); });
     emit running_changed(true);
@@ -36,6 +37,9 @@ void run_controller::start(run_inputs run, const std::vector<std::string> &unwri
 void run_controller::work(run_inputs &run) {
     run.options.stop = &stop_;
     run.options.on_progress = [this](const pave_progress &progress) { offer_progress(progress); };
+    run.options.on_drawn = [this](const box &b, int degree) {
+        drawn_.push_back({{b[1].lower(), b[1].upper(), b[2].lower(), b[2].upper()}, degree});
+    };
     std::string fault;
     try {
         pave(run);

@@ -7,6 +7,7 @@
 #include "app/number_format.h"
 #include "app/status_text.h"
 #include "interval/box.h"
+#include "paving/figure.h"
 #include "paving/run_inputs.h"
 
 #include <QObject>
@@ -35,6 +36,8 @@ class run_controller : public QObject {
     void stop() { stop_ = true; }
     // The latest progress the user-interface thread has taken from the worker.
     const pave_progress &progress() const { return progress_; }
+    // The boxes the last run drew, in drawing order; read them only while no run is under way.
+    const std::vector<figure_box> &drawn_boxes() const { return drawn_; }
 
   signals:
     void running_changed(bool running);
@@ -55,6 +58,8 @@ class run_controller : public QObject {
     std::vector<std::string> unwritten_files_;
     // The mode of the run under way or last run, which its status line names.
     rounding_mode rounding_ = rounding_mode::nearest;
+    // Filled by the worker alone while it runs, for the figures saved afterwards.
+    std::vector<figure_box> drawn_;
 
     // Shared with the worker.
     std::mutex progress_mutex_;

@@ -141,11 +141,18 @@ TEST_F(MainWindow, TabOrderRunsFromTheButtonsThroughTheEdits) {
                                   "Edit6", "stop_button"}));
 }
 
-TEST_F(MainWindow, MenuOffersPrecisionDimensionTheExamplesAndOptions) {
+TEST_F(MainWindow, MenuOffersFilePrecisionDimensionTheExamplesAndOptions) {
     QStringList entries;
     for (const QAction *action : form.MainMenu1->actions())
         entries << action->text();
-    EXPECT_EQ(entries, QStringList({"Precision", "Dimension", "Examples", "Options"}));
+    EXPECT_EQ(entries, QStringList({"File", "Precision", "Dimension", "Examples", "Options"}));
+    QStringList files;
+    for (const QAction *action : form.File1->actions()) {
+        if (!action->isSeparator())
+            files << action->text();
+    }
+    EXPECT_EQ(files, QStringList({"Open map...", "Save map...", "Save picture...",
+                                  "Save image picture..."}));
     QStringList examples;
     for (const QAction *action : form.Examples1->actions())
         examples << action->text();

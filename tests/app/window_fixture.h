@@ -42,6 +42,9 @@ class window_test : public testing::Test {
     // A mouse move over PaintBox1, at a position in its pixels.
     void move_mouse(int x, int y);
 
+    // The test's own folder, removed after it.
+    const std::filesystem::path &work_folder() const { return work_folder_; }
+
     recording_reporter errors;
     TForm1 form;
 
