@@ -1,6 +1,8 @@
 // The main window's controls at their places: sizes in pixels of the client area below the menu.
 #include "app/main_window.h"
 
+#include "paving/figure.h"
+
 namespace vantrelo {
 
 namespace {
@@ -12,7 +14,7 @@ QColor legend_color(tcolor c) { return QColor(c.red, c.green, c.blue); }
 
 // "The domain of 1-injectivity degree", and so on, in the colour its label shows.
 QLabel *legend_label(QWidget *parent, const char *name, QPoint place, int degree, tcolor color) {
-    const std::string caption = "The domain of " + std::to_string(degree) + "-injectivity degree";
+    const std::string caption = legend_text(degree);
     return make_label(parent,
                       {name, {place, QSize(201, 16)}, caption.c_str(), 13, legend_color(color)});
 }
@@ -58,15 +60,12 @@ void TForm1::build_legend(QWidget *client) {
     Label13 = legend_label(client, "Label13", {248, 112}, 3, clBlack);
     Label11 = legend_label(client, "Label11", {32, 136}, 2, clFuchsia);
     Label12 = legend_label(client, "Label12", {248, 136}, 4, clGreen);
-    Label10 = make_label(client, {"Label10",
-                                  {464, 120, 199, 20},
-                                  "The indeterminate domain",
-                                  16,
-                                  legend_color(clYellow),
-                                  true});
+    Label10 = make_label(
+        client,
+        {"Label10", {464, 120, 199, 20}, legend_text(0).c_str(), 16, legend_color(clYellow), true});
     outside_label = make_label(client, {"outside_label",
                                         {720, 122, 201, 16},
-                                        "Outside the domain of f",
+                                        legend_text(outside_domain).c_str(),
                                         13,
                                         legend_color(clLightGrey),
                                         true});

@@ -43,26 +43,15 @@ bool figure_recorder::keeps_boxes() const {
 
 void figure_recorder::add(const box &b, int degree) {
     if (keeps_boxes())
-        boxes_.push_back({{b[1].lower(), b[1].upper(), b[2].lower(), b[2].upper()}, degree});
+        boxes_.push_back(drawn_box(b, degree));
 }
 
 void figure_recorder::bind(const run_inputs &inputs) {
     formulas_ = inputs.formulas;
-    const box &d = inputs.domain;
-    domain_ = {d[1].lower(), d[1].upper(), d[2].lower(), d[2].upper()};
-}
-
-figure_setup figure_recorder::setup() const {
-    figure_setup s;
-    s.f1 = options_.texts.f1;
-    s.f2 = options_.texts.f2;
-    s.domain = domain_;
-    s.epsilon = options_.epsilon;
-    s.rounding = options_.rounding;
-    s.width = options_.figure_width;
-    s.height = options_.figure_height;
-    s.equal_aspect = options_.equal_aspect;
-    return s;
+    setup_ = figure_setup_of(inputs, options_.texts);
+    setup_.width = options_.figure_width;
+    setup_.height = options_.figure_height;
+    setup_.equal_aspect = options_.equal_aspect;
 }
 
 bool figure_recorder::needs_domain_figure(const picture_files &pictures) const {
@@ -74,9 +63,8 @@ void figure_recorder::write(headless_window &window, const picture_files &pictur
                             const figure_files &files) {
     if (pictures.png != nullptr && !options_.annotate)
         save_png(window.domain(), *pictures.png);
-    const figure_setup s = setup();
     // The boxes move into the figure: millions of them are kept once.
-    figure domain = domain_figure(std::move(boxes_), s);
+    figure domain = domain_figure(std::move(boxes_), setup_);
     if (needs_domain_figure(pictures)) {
         write_if_asked(domain, figure_format::svg, files.svg.get());
         write_if_asked(domain, figure_format::pdf, files.pdf.get());
@@ -91,7 +79,7 @@ void figure_recorder::write(headless_window &window, const picture_files &pictur
         draw_figure_boxes(window.plane_canvas(plane::image), plane, images);
         save_png(window.image(), *pictures.image_png);
     }
-    const figure image = image_figure(std::move(images), plane, s);
+    const figure image = image_figure(std::move(images), plane, setup_);
     write_if_asked(image, figure_format::svg, files.image_svg.get());
     write_if_asked(image, figure_format::pdf, files.image_pdf.get());
     write_if_asked(image, figure_format::png, options_.annotate ? pictures.image_png : nullptr);

@@ -45,12 +45,11 @@ class figure_recorder {
     const cli_options &options_;
     std::vector<figure_box> boxes_;
     std::optional<map_formulas> formulas_;
-    world_rect domain_;
+    figure_setup setup_;
 
     bool keeps_boxes() const;
     bool needs_image() const;
     bool needs_domain_figure(const picture_files &pictures) const;
-    figure_setup setup() const;
 };
 
 } // namespace vantrelo

@@ -89,16 +89,20 @@ double bottom_margin(std::size_t legend_entries, std::size_t caption_lines) {
            static_cast<double>(caption_lines) * figure_line_height + outer_margin;
 }
 
-// Shrinks the plot along the axis whose unit would come out longer, keeping it centred.
+// Shrinks the plot along the axis whose unit would come out longer, keeping it centred; the other
+// axis keeps its length exactly.
 void equalise_units(pixel_rect &plot, const world_rect &w) {
-    const double per_pixel =
-        std::max((w.x_hi - w.x_lo) / plot.width, (w.y_hi - w.y_lo) / plot.height);
-    const double width = (w.x_hi - w.x_lo) / per_pixel;
-    const double height = (w.y_hi - w.y_lo) / per_pixel;
-    plot.left += (plot.width - width) / 2;
-    plot.top += (plot.height - height) / 2;
-    plot.width = width;
-    plot.height = height;
+    const double x_per_pixel = (w.x_hi - w.x_lo) / plot.width;
+    const double y_per_pixel = (w.y_hi - w.y_lo) / plot.height;
+    if (x_per_pixel >= y_per_pixel) {
+        const double height = (w.y_hi - w.y_lo) / x_per_pixel;
+        plot.top += (plot.height - height) / 2;
+        plot.height = height;
+    } else {
+        const double width = (w.x_hi - w.x_lo) / y_per_pixel;
+        plot.left += (plot.width - width) / 2;
+        plot.width = width;
+    }
 }
 
 void place_ticks(figure_layout &layout) {
@@ -284,6 +288,20 @@ tcolor degree_color(int degree) {
     default:
         return clYellow;
     }
+}
+
+figure_box drawn_box(const box &b, int degree) {
+    return {{b[1].lower(), b[1].upper(), b[2].lower(), b[2].upper()}, degree};
+}
+
+figure_setup figure_setup_of(const run_inputs &inputs, const run_texts &texts) {
+    figure_setup s;
+    s.f1 = texts.f1;
+    s.f2 = texts.f2;
+    s.domain = drawn_box(inputs.domain, 0).area;
+    s.epsilon = inputs.options.epsilon;
+    s.rounding = inputs.formulas.rounding;
+    return s;
 }
 
 world_rect default_image_plane() {

@@ -7,6 +7,8 @@
 #include "interval/eval.h"
 #include "paving/canvas.h"
 #include "paving/map_formulas.h"
+#include "paving/run_inputs.h"
+#include "paving/run_window.h"
 
 #include <optional>
 #include <string>
@@ -93,7 +95,8 @@ std::optional<pixel_rect> pixel_area(const figure_layout &layout, const world_re
 // The values of the ticks over [lo, hi] at a step of 1, 2 or 5 times a power of ten, the smallest
 // that gives at most max_count + 1 ticks.
 std::vector<double> nice_ticks(double lo, double hi, int max_count);
-// A tick value as the classic locale writes it, with as many decimals as the step needs.
+// A tick value as the classic locale writes it, with as many decimals as a step of nice_ticks
+// needs.
 std::string tick_label(double value, double step);
 
 // What the window's legend calls the boxes of a degree.
@@ -111,6 +114,12 @@ struct figure_setup {
     int height = default_figure_height;
     bool equal_aspect = false;
 };
+
+// A box as on_drawn gives it.
+figure_box drawn_box(const box &b, int degree);
+// The setup of a run's figures at the default size: its formulas as typed, its domain box, its
+// epsilon and its rounding.
+figure_setup figure_setup_of(const run_inputs &inputs, const run_texts &texts);
 
 // The image plane that every run shows.
 world_rect default_image_plane();

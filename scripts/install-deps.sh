@@ -4,7 +4,7 @@
 set -eu
 
 packages="build-essential cmake ninja-build g++ bison flex
-qt6-base-dev libqt6gui6 libgl-dev
+qt6-base-dev libqt6gui6 libgl-dev qt6-svg-dev poppler-utils
 libgtest-dev libgmock-dev libbenchmark-dev libmpfr-dev
 fonts-liberation2 xvfb xauth time
 clang-14 libclang-rt-14-dev
