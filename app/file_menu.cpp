@@ -43,13 +43,7 @@ void TForm1::connect_file_menu() {
 // A figure's caption tells the formulas as typed, not as simplified.
 void TForm1::remember_run(const run_inputs &run) {
     run_formulas_ = run.formulas;
-    figure_setup_ = figure_setup();
-    figure_setup_.f1 = Edit1->text().toStdString();
-    figure_setup_.f2 = Edit2->text().toStdString();
-    const box &d = run.domain;
-    figure_setup_.domain = {d[1].lower(), d[1].upper(), d[2].lower(), d[2].upper()};
-    figure_setup_.epsilon = run.options.epsilon;
-    figure_setup_.rounding = run.formulas.rounding;
+    figure_setup_ = figure_setup_of(run, texts());
 }
 
 void TForm1::Savepicture1Click() { save_picture(plane::domain); }

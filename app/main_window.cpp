@@ -47,7 +47,7 @@ TForm1::TForm1(error_reporter &errors, number_format numbers)
     planar_domain = true;
     show_texts(*this, texts_of(*this, "start"));
     show_image_plane_ends(image_plane_ends);
-    precision = 0.01;
+    precision = paving_epsilon;
 }
 
 void TForm1::connect_handlers() {
@@ -94,6 +94,7 @@ void TForm1::Button2Click() {
 void TForm1::start_run() {
     run_settings settings;
     settings.rounding = rounding;
+    settings.options.epsilon = precision;
     settings.latex_folder = latex_folder;
     // The window's parser still reports on its standard output.
     settings.parser_messages = [](std::string_view text) {

@@ -127,6 +127,8 @@ class TForm1 : public QMainWindow, public run_window {
     run_texts texts() const override;
     canvas &plane_canvas(plane p) override;
     void frames_bound(const run_frames &frames) override;
+    // Shows a fault as the window's handlers do.
+    void report(const std::string &message) { errors_.report(message); }
     // Numbers as this window shows them.
     std::string number_text(double value) const;
 

@@ -38,7 +38,7 @@ void run_controller::work(run_inputs &run) {
     run.options.stop = &stop_;
     run.options.on_progress = [this](const pave_progress &progress) { offer_progress(progress); };
     run.options.on_drawn = [this](const box &b, int degree) {
-        drawn_.push_back({{b[1].lower(), b[1].upper(), b[2].lower(), b[2].upper()}, degree});
+        drawn_.push_back(drawn_box(b, degree));
     };
     std::string fault;
     try {

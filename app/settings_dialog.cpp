@@ -1,6 +1,8 @@
 #include "app/settings_dialog.h"
 
 #include "app/main_window.h"
+#include "paving/run_driver.h"
+#include "paving/run_error.h"
 
 namespace vantrelo {
 
@@ -12,6 +14,20 @@ constexpr int client_width = 384;
 constexpr int client_height = 267;
 
 } // namespace
+
+std::optional<std::string> precision_refusal(const std::string &text, double &value) {
+    try {
+        value = read_bound(text, "precision");
+    } catch (const domain_refused &error) {
+        return std::string("Precision refused: ") + error.what();
+    }
+    if (value <= 0)
+        return "Precision refused: " + quoted(text) + " is not positive";
+    if (value < finest_precision)
+        return "Precision refused: " + quoted(text) +
+               " is finer than 1e-05, below which a run could take gigabytes";
+    return std::nullopt;
+}
 
 TForm2::TForm2(TForm1 *owner) : QDialog(owner), owner_(owner) {
     setWindowTitle("Settings");
@@ -43,7 +59,14 @@ void TForm2::show_half(bool precision_half) {
 void TForm2::Button1Click() {
     if (owner_->running())
         return;
-    owner_->precision = owner_->numbers().value(Edit1->text().toStdString());
+    double value = 0;
+    const std::optional<std::string> refusal =
+        precision_refusal(owner_->numbers().classic(Edit1->text().toStdString()), value);
+    if (refusal) {
+        owner_->report(*refusal);
+        return;
+    }
+    owner_->precision = value;
     owner_->planar_domain = RadioGroup1->item_index() == 0;
     close();
 }

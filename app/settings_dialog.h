@@ -1,14 +1,27 @@
-// The settings dialog: the precision (stored and shown, read by no computation) and the dimension
-// choice (only "function R^2 --> R^2" lets "SIVIA" run). Not modal; "OK" stores and hides it.
+// The settings dialog: the precision (the width below which boxes are drawn undecided) and the
+// dimension choice (only "function R^2 --> R^2" lets "SIVIA" run). Not modal; "OK" stores and
+// hides it, or names a precision it refuses and stays open.
 #pragma once
 
 #include "app/controls.h"
 
 #include <QDialog>
 
+#include <optional>
+#include <string>
+
 namespace vantrelo {
 
 class TForm1;
+
+// The finest precision a run of the window may use. Below it a run of the M function would draw
+// more than five million boxes, which the window keeps for its pictures, on top of the paving's
+// own memory.
+inline constexpr double finest_precision = 1e-5;
+
+// Why a precision text (classic locale) cannot be used, or nothing when it can; its value in
+// value.
+std::optional<std::string> precision_refusal(const std::string &text, double &value);
 
 class TForm2 : public QDialog {
     Q_OBJECT

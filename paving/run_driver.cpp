@@ -13,8 +13,6 @@
 
 namespace vantrelo {
 
-namespace {
-
 // A long formula is cut in its message, which must stay readable in a message box. Appended in
 // place: GCC 12 at -O3 takes the temporaries of operator+ for overlapping copies (-Wrestrict).
 std::string quoted(const std::string &text) {
@@ -32,6 +30,8 @@ std::string quoted(const std::string &text) {
     q += '"';
     return q;
 }
+
+namespace {
 
 bool holds_variable(const node_sequence &nodes, int p) {
     const walk_level level;

@@ -33,6 +33,8 @@ struct prepared_run {
     std::vector<std::string> unwritten_files;
 };
 
+// A text in double quotes for a message, a long one cut after 60 characters.
+std::string quoted(const std::string &text);
 // The formula text as the run reads it; throws run_error naming label ("F1") and the fault.
 expression checked_formula(const std::string &label, const std::string &text,
                            const message_sink &messages);

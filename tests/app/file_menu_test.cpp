@@ -35,16 +35,11 @@ figure start_up_figure(const run_texts &texts, plane p) {
     run_settings settings;
     settings.latex_folder = std::filesystem::temp_directory_path();
     settings.options.on_drawn = [&boxes](const box &b, int degree) {
-        boxes.push_back({{b[1].lower(), b[1].upper(), b[2].lower(), b[2].upper()}, degree});
+        boxes.push_back(drawn_box(b, degree));
     };
     const prepared_run run = prepare_run(window, settings);
     pave(run.inputs);
-    figure_setup setup;
-    setup.f1 = texts.f1;
-    setup.f2 = texts.f2;
-    const box &d = run.inputs.domain;
-    setup.domain = {d[1].lower(), d[1].upper(), d[2].lower(), d[2].upper()};
-    setup.epsilon = run.inputs.options.epsilon;
+    const figure_setup setup = figure_setup_of(run.inputs, texts);
     if (p == plane::domain)
         return domain_figure(std::move(boxes), setup);
     return image_figure(image_boxes(boxes, run.inputs.formulas), default_image_plane(), setup);

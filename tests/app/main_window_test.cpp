@@ -49,7 +49,7 @@ TEST_F(MainWindow, OpensWithTheStartUpValuesAndDesignCaptions) {
     }
     EXPECT_EQ(form.findChild<QPushButton *>("Button2")->text(), "SIVIA");
     EXPECT_EQ(form.findChild<QPushButton *>("Button1")->text(), "clear");
-    EXPECT_EQ(form.precision, 0.01);
+    EXPECT_EQ(form.precision, 0.001);
     EXPECT_TRUE(form.planar_domain);
     EXPECT_FALSE(form.run_done);
 }

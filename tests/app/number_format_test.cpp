@@ -122,9 +122,10 @@ TEST_F(CommaLocaleWindow, StartUpBoundsReadBackAsShown) {
 
 TEST_F(CommaLocaleWindow, PrecisionReadsBackAsShown) {
     form.Precision1->trigger();
-    EXPECT_EQ(Form2->Edit1->text(), "0,01");
+    EXPECT_EQ(Form2->Edit1->text(), "0,001");
+    Form2->Edit1->setText("0,025");
     QTest::mouseClick(Form2->Button1, Qt::LeftButton);
-    EXPECT_EQ(form.precision, 0.01);
+    EXPECT_EQ(form.precision, 0.025);
 }
 
 } // namespace

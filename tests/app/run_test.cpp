@@ -44,6 +44,23 @@ TEST_F(RunOfTheWindow, StartUpExampleColoursTheWholeDomain) {
     EXPECT_EQ(count_color(image, clWhite), image.width() * image.height());
 }
 
+// The dialog's precision is the width below which boxes are drawn undecided; at start-up it is the
+// command line's default, so the start-up run draws what the command line draws.
+TEST_F(RunOfTheWindow, ThePrecisionDrivesThePaving) {
+    run_to_end();
+    const pave_progress fine = form.run().progress();
+    EXPECT_EQ(drawn_total(fine), 52408);
+    form.Precision1->trigger();
+    Form2->Edit1->setText("0.01");
+    QTest::mouseClick(Form2->Button1, Qt::LeftButton);
+    run_to_end();
+    const pave_progress coarse = form.run().progress();
+    EXPECT_LT(drawn_total(coarse), drawn_total(fine) / 5);
+    EXPECT_LT(coarse.drawn[4], fine.drawn[4]);
+    EXPECT_LT(coarse.drawn[0], fine.drawn[0]);
+    EXPECT_TRUE(errors.messages.empty());
+}
+
 std::string content_of(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -205,7 +222,7 @@ TEST_F(RunOfTheWindow, StopEndsALongRunBetweenTwoBoxesAndKeepsItsPicture) {
     dialog->Button1Click();
     EXPECT_EQ(form.formula_table.size(), 6u);
     EXPECT_EQ(form.Edit6->text(), "1");
-    EXPECT_EQ(form.precision, 0.01);
+    EXPECT_EQ(form.precision, 0.001);
     move_mouse(372, 180);
     EXPECT_EQ(form.Label1->text(), "x = 2");
     EXPECT_GT(count_color(picture(form.PaintBox2), clBlue), 0);

@@ -23,7 +23,7 @@ struct precision_row {
 
 TEST_F(SettingsDialog, PrecisionIsStoredAsReadAndShownNextTime) {
     const precision_row rows[] = {
-        {"0.005", 0.005, "0.005"}, {"abc", 0, "0"}, {" 2.5e-3x", 0.0025, "0.0025"}};
+        {"0.005", 0.005, "0.005"}, {" 2.5e-3 ", 0.0025, "0.0025"}, {"1e-5", 1e-5, "1E-5"}};
     for (const precision_row &row : rows) {
         SCOPED_TRACE(row.typed);
         form.planar_domain = true;
@@ -47,11 +47,42 @@ TEST_F(SettingsDialog, PrecisionIsStoredAsReadAndShownNextTime) {
     }
 }
 
+struct refused_row {
+    const char *typed;
+    const char *why;
+};
+
+// A refused precision is named, and the dialog stays open with the text for the user to mend.
+TEST_F(SettingsDialog, RefusesAPrecisionThatIsNotAUsableWidth) {
+    const refused_row rows[] = {{"abc", "is not a number"},
+                                {"2.5e-3x", "is not a number"},
+                                {"", "is empty"},
+                                {"0", "is not positive"},
+                                {"-0.01", "is not positive"},
+                                {"inf", "is not a finite number"},
+                                {"nan", "is not a finite number"},
+                                {"1e999", "is out of range"},
+                                {"9e-6", "is finer than 1e-05"}};
+    for (const refused_row &row : rows) {
+        SCOPED_TRACE(row.typed);
+        errors.messages.clear();
+        form.Precision1->trigger();
+        type_precision(row.typed);
+        press_ok();
+        ASSERT_EQ(errors.messages.size(), 1u);
+        EXPECT_EQ(errors.messages[0].rfind("Precision refused: ", 0), 0u) << errors.messages[0];
+        EXPECT_NE(errors.messages[0].find(row.why), std::string::npos) << errors.messages[0];
+        EXPECT_EQ(form.precision, paving_epsilon);
+        EXPECT_TRUE(Form2->isVisible());
+        Form2->close();
+    }
+}
+
 TEST_F(SettingsDialog, OpensWithTheStoredPrecision) {
     form.Precision1->trigger();
-    EXPECT_EQ(Form2->Edit1->text(), "0.01");
+    EXPECT_EQ(Form2->Edit1->text(), "0.001");
     press_ok();
-    EXPECT_EQ(form.precision, 0.01);
+    EXPECT_EQ(form.precision, 0.001);
     EXPECT_TRUE(form.planar_domain) << "OK without a change keeps the dimension";
 }
 
@@ -65,7 +96,7 @@ TEST_F(SettingsDialog, DimensionChoiceIsShownAndStored) {
     Form2->RadioGroup1->set_item_index(1);
     press_ok();
     EXPECT_FALSE(form.planar_domain);
-    EXPECT_EQ(form.precision, 0.01);
+    EXPECT_EQ(form.precision, 0.001);
     form.Dimension1->trigger();
     EXPECT_EQ(Form2->RadioGroup1->item_index(), 1);
     Form2->RadioGroup1->set_item_index(0);
@@ -78,7 +109,7 @@ TEST_F(SettingsDialog, ClosingByTheCloseBoxStoresNothing) {
     type_precision("7");
     Form2->RadioGroup1->set_item_index(1);
     Form2->close();
-    EXPECT_EQ(form.precision, 0.01);
+    EXPECT_EQ(form.precision, 0.001);
     EXPECT_TRUE(form.planar_domain);
 }
 
