@@ -1,0 +1,30 @@
+// The record of a run as a JSON document (--summary-json): what was asked, by which program, and
+// what came of it.
+#pragma once
+
+#include "cli/colour_tally.h"
+#include "cli/options.h"
+
+#include <string>
+#include <vector>
+
+namespace vantrelo {
+
+// How a run ended: paved whole, stopped by a signal, stopped by --max-seconds or --max-memory, or
+// refused or faulted.
+enum class run_outcome { done, stopped, time_limit, memory_limit, failed };
+
+struct run_record {
+    colour_tally tally;
+    double seconds = 0;
+    run_outcome outcome = run_outcome::done;
+    // What stopped or refused the run; empty when it was done.
+    std::string message;
+    std::vector<std::string> unwritten_files;
+};
+
+// The document, indented, in UTF-8. Bounds come as numbers and as typed; a bound that is not a
+// number, and the domain's area then, are null. Shares are of the domain's area, from 0 to 1.
+std::string summary_json_text(const cli_options &options, const run_record &record);
+
+} // namespace vantrelo
