@@ -105,7 +105,10 @@ class option_reader {
                 throw usage_error(option + " needs a file: standard output holds the summary line");
             }
         } else if (option == "--latex-dir") {
-            options_.latex_folder = file_name(option);
+            options_.latex_folder = value(option);
+            if (options_.latex_folder->empty()) {
+                throw usage_error(option + " needs a folder name");
+            }
         } else if (option == "--no-latex") {
             options_.latex_folder.reset();
         } else if (option == "--version") {

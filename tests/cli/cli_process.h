@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -217,17 +218,33 @@ inline std::array<long, 5> boxes_per_degree(const std::string &path, double x_lo
     return counts;
 }
 
-// The summed area of the boxes of a boxes file.
-inline double drawn_area(const std::string &path) {
+struct degree_total {
+    long boxes = 0;
+    long double area = 0;
+};
+
+// The boxes and their summed area for each degree of a boxes file, -1 (light grey) included.
+inline std::map<int, degree_total> totals_per_degree(const std::string &path) {
+    std::map<int, degree_total> totals;
     std::ifstream in(path);
     std::string row;
     std::getline(in, row);
-    double area = 0;
     while (std::getline(in, row)) {
         const std::vector<std::string> f = split_row(row);
-        area += (std::stod(f[1]) - std::stod(f[0])) * (std::stod(f[3]) - std::stod(f[2]));
+        degree_total &total = totals[std::stoi(f[4])];
+        ++total.boxes;
+        total.area += (std::stold(f[1]) - std::stold(f[0])) * (std::stold(f[3]) - std::stold(f[2]));
     }
-    return area;
+    return totals;
+}
+
+// The summed area of the boxes of a boxes file.
+inline double drawn_area(const std::string &path) {
+    long double area = 0;
+    for (const auto &[degree, total] : totals_per_degree(path)) {
+        area += total.area;
+    }
+    return static_cast<double>(area);
 }
 
 } // namespace vantrelo
