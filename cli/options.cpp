@@ -129,20 +129,19 @@ class option_reader {
         } catch (const std::runtime_error &e) {
             throw usage_error(std::string("--map: ") + e.what());
         }
-        const std::pair<const std::optional<std::string> *, std::size_t> formulas[] = {
-            {&map.f1, 0}, {&map.f2, 1}};
-        for (const auto &[formula, k] : formulas) {
-            if (*formula) {
-                overrides_[k] = **formula;
-            }
+        if (map.f1) {
+            overrides_[0] = *map.f1;
         }
-        const std::pair<const std::optional<bound_texts> *, std::size_t> sides[] = {{&map.x, 2},
-                                                                                    {&map.y, 4}};
-        for (const auto &[side, first] : sides) {
-            if (*side) {
-                overrides_[first] = (*side)->lower;
-                overrides_[first + 1] = (*side)->upper;
-            }
+        if (map.f2) {
+            overrides_[1] = *map.f2;
+        }
+        if (map.x) {
+            overrides_[2] = map.x->lower;
+            overrides_[3] = map.x->upper;
+        }
+        if (map.y) {
+            overrides_[4] = map.y->lower;
+            overrides_[5] = map.y->upper;
         }
         options_.epsilon = map.epsilon.value_or(options_.epsilon);
         options_.rounding = map.mode.value_or(options_.rounding);

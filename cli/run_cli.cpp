@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -106,15 +105,6 @@ void flush_standard_output(std::ostream &out) {
     }
 }
 
-// The area of the domain that the summary's shares are of.
-long double domain_area(const headless_window &window) {
-    if (!window.frames())
-        return 0;
-    const run_frames &f = *window.frames();
-    return std::fabs(static_cast<long double>(f.x_max) - f.x_min) *
-           std::fabs(static_cast<long double>(f.y_max) - f.y_min);
-}
-
 // What the command line says of a fault that ended the run.
 std::string failure_text(const std::exception_ptr &fault) {
     try {
@@ -201,8 +191,8 @@ int run(const cli_options &options, const cli_console &console) {
     if (!options.quiet) {
         // Standard output that holds the boxes holds nothing else.
         std::ostream &summary = options.boxes_on_standard_output() ? console.err : console.out;
-        summary << summary_text(record.tally, domain_area(window), record.seconds,
-                                options.rounding == rounding_mode::rigorous)
+        summary << summary_text(record.tally, domain_area(options.texts).value_or(0),
+                                record.seconds, options.rounding == rounding_mode::rigorous)
                 << '\n';
     }
     flush_standard_output(console.out);

@@ -23,28 +23,6 @@ QJsonValue number_or_null(std::optional<long double> value) {
     return value ? QJsonValue(static_cast<double>(*value)) : QJsonValue(QJsonValue::Null);
 }
 
-// The domain's bounds in the order x_lower, x_upper, y_lower, y_upper, as the run reads them.
-struct domain_bounds {
-    std::array<std::optional<double>, 4> values;
-
-    explicit domain_bounds(const run_texts &t) {
-        const std::string *texts[] = {&t.x_lower, &t.x_upper, &t.y_lower, &t.y_upper};
-        for (std::size_t k = 0; k < values.size(); ++k) {
-            try {
-                values[k] = read_bound(*texts[k], "bound");
-            } catch (const run_error &) {
-            }
-        }
-    }
-
-    std::optional<long double> area() const {
-        if (std::find(values.begin(), values.end(), std::nullopt) != values.end())
-            return std::nullopt;
-        return std::fabs(static_cast<long double>(*values[1]) - *values[0]) *
-               std::fabs(static_cast<long double>(*values[3]) - *values[2]);
-    }
-};
-
 QJsonObject side(const std::string &lower, const std::string &upper,
                  const std::optional<double> &lower_value,
                  const std::optional<double> &upper_value) {
@@ -62,9 +40,9 @@ unsigned threads_used(const cli_options &options) {
                                 : std::max(1u, std::thread::hardware_concurrency());
 }
 
-QJsonObject inputs(const cli_options &options, const domain_bounds &bounds) {
+QJsonObject inputs(const cli_options &options) {
     const run_texts &t = options.texts;
-    const auto &v = bounds.values;
+    const std::array<std::optional<double>, 4> v = domain_bounds(t);
     return {{"f1", text(t.f1)},
             {"f2", text(t.f2)},
             {"x", side(t.x_lower, t.x_upper, v[0], v[1])},
@@ -99,8 +77,28 @@ QJsonObject colours(const colour_tally &tally, const std::optional<long double> 
 
 } // namespace
 
+std::array<std::optional<double>, 4> domain_bounds(const run_texts &t) {
+    std::array<std::optional<double>, 4> values;
+    const std::string *texts[] = {&t.x_lower, &t.x_upper, &t.y_lower, &t.y_upper};
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        try {
+            values[k] = read_bound(*texts[k], "bound");
+        } catch (const run_error &) {
+        }
+    }
+    return values;
+}
+
+std::optional<long double> domain_area(const run_texts &texts) {
+    const std::array<std::optional<double>, 4> v = domain_bounds(texts);
+    if (std::find(v.begin(), v.end(), std::nullopt) != v.end())
+        return std::nullopt;
+    return std::fabs(static_cast<long double>(*v[1]) - *v[0]) *
+           std::fabs(static_cast<long double>(*v[3]) - *v[2]);
+}
+
 std::string summary_json_text(const cli_options &options, const run_record &record) {
-    const domain_bounds bounds(options.texts);
+    const std::optional<long double> area = domain_area(options.texts);
     const colour_tally &tally = record.tally;
     long total = tally.outside;
     for (const long boxes : tally.drawn)
@@ -110,12 +108,12 @@ std::string summary_json_text(const cli_options &options, const run_record &reco
         unwritten.append(text(name));
     QJsonObject document{{"program", "vantrelo-cli"},
                          {"version", VANTRELO_VERSION},
-                         {"inputs", inputs(options, bounds)},
+                         {"inputs", inputs(options)},
                          {"outcome", outcome_names[static_cast<int>(record.outcome)]},
                          {"seconds", record.seconds},
-                         {"domain_area", number_or_null(bounds.area())},
+                         {"domain_area", number_or_null(area)},
                          {"boxes", static_cast<qint64>(total)},
-                         {"colours", colours(tally, bounds.area())},
+                         {"colours", colours(tally, area)},
                          {"unwritten_files", unwritten}};
     if (!record.message.empty())
         document.insert("message", text(record.message));

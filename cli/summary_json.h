@@ -5,6 +5,8 @@
 #include "cli/colour_tally.h"
 #include "cli/options.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,12 @@ struct run_record {
     std::string message;
     std::vector<std::string> unwritten_files;
 };
+
+// The bounds of [x] and [y] as a run reads them, in the order x_lower, x_upper, y_lower, y_upper;
+// nothing for a text that is not a finite number.
+std::array<std::optional<double>, 4> domain_bounds(const run_texts &texts);
+// The area of [x] x [y], or nothing when a bound is not a number.
+std::optional<long double> domain_area(const run_texts &texts);
 
 // The document, indented, in UTF-8. Bounds come as numbers and as typed; a bound that is not a
 // number, and the domain's area then, are null. Shares are of the domain's area, from 0 to 1.

@@ -152,6 +152,8 @@ struct early_end_case {
     std::string message;
     bool latex_written;
     bool boxes_drawn;
+    // A bound that is not a number leaves the domain's area and the shares null.
+    bool area_known = true;
 };
 
 const early_end_case early_end_cases[] = {
@@ -170,6 +172,14 @@ const early_end_case early_end_cases[] = {
      "domain",
      true,
      true},
+    {"refused bound",
+     {"--x", "-1", "abc"},
+     1,
+     "failed",
+     "upper bound of [x] \"abc\" is not a number",
+     false,
+     false,
+     false},
     {"refused formula",
      {"--f1", "x+"},
      1,
@@ -205,6 +215,9 @@ TEST(summary_json, is_written_when_the_run_ends_early) {
         EXPECT_EQ(text_of(record["outcome"]), c.outcome);
         EXPECT_EQ(text_of(record["message"]), c.message);
         EXPECT_EQ(record["boxes"].toInteger() > 0, c.boxes_drawn);
+        EXPECT_EQ(record["domain_area"].isDouble(), c.area_known);
+        EXPECT_EQ(record["colours"]["red"]["share"].isDouble(), c.area_known);
+        EXPECT_EQ(record["inputs"]["x"]["upper"].isDouble(), c.area_known);
     }
 }
 
