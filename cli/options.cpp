@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include "paving/example_maps.h"
+#include "paving/map_file.h"
 #include "paving/number_text.h"
 
 #include <algorithm>
@@ -44,6 +45,9 @@ class option_reader {
     std::array<std::optional<std::string>, 6> overrides_;
 
     void read_option(const std::string &option) {
+        if (read_record_option(option)) {
+            return;
+        }
         if (option == "--help" || option == "-h") {
             options_.help = true;
         } else if (option == "--quiet") {
@@ -141,6 +145,58 @@ class option_reader {
         }
     }
 
+    // The options of a run's inputs from a file, its record and its LaTeX files.
+    bool read_record_option(const std::string &option) {
+        if (option == "--map") {
+            apply_map(file_name(option));
+        } else if (option == "--summary-json") {
+            options_.summary_json_file = file_name(option);
+            if (options_.summary_json_file == "-") {
+                throw usage_error(option + " needs a file: standard output holds the summary line");
+            }
+        } else if (option == "--latex-dir") {
+            options_.latex_folder = value(option);
+            if (options_.latex_folder->empty()) {
+                throw usage_error(option + " needs a folder name");
+            }
+        } else if (option == "--no-latex") {
+            options_.latex_folder.reset();
+        } else if (option == "--version") {
+            options_.version = true;
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // What the file sets, as if given here by the options of the same names.
+    void apply_map(const std::string &path) {
+        map_file map;
+        try {
+            map = read_map_file(path);
+        } catch (const map_file_error &e) {
+            throw usage_error("--map " + path + ": " + e.what());
+        } catch (const std::runtime_error &e) {
+            throw usage_error(std::string("--map: ") + e.what());
+        }
+        if (map.f1) {
+            overrides_[0] = *map.f1;
+        }
+        if (map.f2) {
+            overrides_[1] = *map.f2;
+        }
+        if (map.x) {
+            overrides_[2] = map.x->lower;
+            overrides_[3] = map.x->upper;
+        }
+        if (map.y) {
+            overrides_[4] = map.y->lower;
+            overrides_[5] = map.y->upper;
+        }
+        options_.epsilon = map.epsilon.value_or(options_.epsilon);
+        options_.rounding = map.mode.value_or(options_.rounding);
+    }
+
     void read_bounds(const std::string &option, std::size_t first) {
         if (next_ + 2 > args_.size()) {
             throw usage_error(option + " needs two values, LO and HI");
@@ -220,9 +276,16 @@ class option_reader {
 const char *const usage_text =
     R"(Usage: vantrelo-cli [OPTION]...
 Paves a domain of the plane and colours each box by the injectivity degree of f = (F1, F2).
-Writes f1.tex, f2.tex and the four derivative documents into the working directory.
+Writes f1.tex, f2.tex and the four derivative documents into the working directory (or the
+folder of --latex-dir), and one summary line on standard output: the boxes of each colour
+with their share of the domain's area, all the boxes and the time.
 
   --example NAME   start (the default), m or ribbon: fills the formulas and the bounds
+  --map FILE       read f1, f2, x, y, epsilon and mode from a map file (key = value
+                   lines, docs/map-files.md). --example fills the inputs first,
+                   wherever it stands; --map, --f1, --f2, --x, --y, --epsilon and
+                   --rigorous then apply in command-line order: an option after
+                   --map overrides the file, one before it is overridden by it
   --f1 TEXT        formula F1(x, y)
   --f2 TEXT        formula F2(x, y)
   --x LO HI        bounds of [x], each a whole number text ("." decimal point)
@@ -247,6 +310,12 @@ Writes f1.tex, f2.tex and the four derivative documents into the working directo
   --boxes FILE     write every drawn box as CSV: x_lo,x_hi,y_lo,y_hi,degree
                    (degree 1 to 4, 0 for undecided); '-' for standard output,
                    which then holds the CSV alone (the summary goes to standard error)
+  --summary-json FILE  write the run's record as JSON: the inputs, the version,
+                   the boxes and area of each colour, the time and the outcome
+                   (done, stopped, time limit, memory limit or failed); written
+                   also when the run fails or stops early
+  --latex-dir DIR  write the LaTeX files into the folder DIR, which must exist
+  --no-latex       write no LaTeX file
   --rigorous       round every enclosure outward, so that each box's colour is
                    proven to the last bit; boxes where F1 or F2 is nowhere
                    defined are drawn light grey
@@ -256,17 +325,19 @@ Writes f1.tex, f2.tex and the four derivative documents into the working directo
                    enclosure computed anew (the same boxes, slower)
   --threads N      threads of the default engine (default: one per core)
   --max-seconds S  stop the run after S seconds (it fails, writing no boxes file
-                   and no picture)
+                   and no picture: only the record of --summary-json)
   --max-memory MB  bound the memory of the work list and the kept tree (default:
                    half the memory, at most 4 GB); a run that would pass it fails
   --quiet          no progress and no summary
   --help           show this help
+  --version        print the program's name and version
 
 Exit status: 0 done, 1 the run failed (bad formula or bound, arithmetic fault, file
 error; a LaTeX file that cannot be written is named and the run goes on), 2 bad usage
-(output paths are checked before the run: no folder, no missing folder, no file for two
-outputs), 130 interrupted (nothing but the LaTeX files written); a third signal ends
-the run at once with 130 for SIGINT, 143 for SIGTERM.
+(a map file that cannot be read; output paths are checked before the run: no folder, no
+missing folder, no file for two outputs), 130 interrupted (nothing but the LaTeX files and
+the record written); a third signal ends the run at once with 130 for SIGINT, 143 for
+SIGTERM.
 )";
 
 cli_options parse_options(const std::vector<std::string> &args) {

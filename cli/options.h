@@ -7,6 +7,7 @@
 #include "paving/run_window.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,10 +48,15 @@ struct cli_options {
     bool equal_aspect = false;
     bool annotate = false;
     bool fit_image = false;
+    // The run's record as JSON: inputs, version, boxes and area per colour, time, outcome.
+    std::string summary_json_file;
+    // Where the six LaTeX files go; none are written when empty (--no-latex).
+    std::optional<std::filesystem::path> latex_folder = std::filesystem::path(".");
     // --eval: the formula whose enclosure over [x] x [y] is printed instead of a run.
     std::optional<std::string> eval_formula;
     bool quiet = false;
     bool help = false;
+    bool version = false;
 
     bool boxes_on_standard_output() const { return boxes_file == "-"; }
 };
@@ -58,8 +64,9 @@ struct cli_options {
 extern const char *const usage_text;
 
 // The arguments after the program name. The example (the start-up one unless --example names
-// another) fills the six inputs first; --f1, --f2, --x and --y then override them, wherever they
-// stand. Throws usage_error.
+// another) fills the six inputs first, wherever --example stands; --map, --f1, --f2, --x, --y,
+// --epsilon and --rigorous then set what they name in command-line order, so the last one wins.
+// Throws usage_error, also for a map file that cannot be read.
 cli_options parse_options(const std::vector<std::string> &args);
 
 } // namespace vantrelo

@@ -1,7 +1,6 @@
 #include "cli/progress.h"
 
 #include <charconv>
-#include <numeric>
 
 namespace vantrelo {
 
@@ -27,12 +26,25 @@ std::string colour_counts_text(const std::array<long, 5> &drawn) {
            ", yellow " + std::to_string(drawn[0]);
 }
 
-std::string summary_text(const std::array<long, 5> &drawn, double seconds,
-                         std::optional<long> outside) {
-    const long total = std::accumulate(drawn.begin(), drawn.end(), 0L) + outside.value_or(0);
-    const std::string grey = outside ? ", light grey " + std::to_string(*outside) : "";
-    return colour_counts_text(drawn) + grey + "; " + std::to_string(total) + " boxes in " +
-           fixed_text(seconds, 3) + " s";
+std::string summary_text(const colour_tally &tally, long double domain_area, double seconds,
+                         bool with_outside) {
+    const auto counted = [domain_area](const char *colour, long boxes, long double area) {
+        const long double share = domain_area > 0 ? 100 * area / domain_area : 0;
+        return std::string(colour) + " " + std::to_string(boxes) + " (" +
+               fixed_text(static_cast<double>(share), 1) + " %)";
+    };
+    std::string text;
+    long total = 0;
+    for (const int degree : {1, 2, 3, 4, 0}) {
+        text += (degree == 1 ? "" : ", ") +
+                counted(colour_names[degree], tally.drawn[degree], tally.area[degree]);
+        total += tally.drawn[degree];
+    }
+    if (with_outside) {
+        text += ", " + counted("light grey", tally.outside, tally.outside_area);
+        total += tally.outside;
+    }
+    return text + "; " + std::to_string(total) + " boxes in " + fixed_text(seconds, 3) + " s";
 }
 
 void progress_line::show(const pave_progress &progress) {

@@ -5,6 +5,7 @@
 #include "cli/options.h"
 #include "cli/output_paths.h"
 #include "cli/progress.h"
+#include "cli/summary_json.h"
 #include "interval/fp_fault.h"
 #include "paving/calculator.h"
 #include "paving/headless_window.h"
@@ -24,6 +25,8 @@ namespace {
 
 constexpr const char *program_name = "vantrelo-cli";
 
+std::string version_text() { return std::string(program_name) + " " + VANTRELO_VERSION + "\n"; }
+
 std::unique_ptr<staged_file> stage(const std::string &path) {
     return path.empty() ? nullptr : std::make_unique<staged_file>(path);
 }
@@ -34,17 +37,18 @@ struct staged_outputs {
     std::unique_ptr<staged_file> png;
     std::unique_ptr<staged_file> image_png;
     figure_files figures;
+    std::unique_ptr<staged_file> summary_json;
 
     staged_outputs(const cli_options &options, const cli_console &console)
         : boxes(options.boxes_on_standard_output()
                     ? std::make_unique<staged_file>(console.out, "standard output")
                     : stage(options.boxes_file)),
-          png(stage(options.png_file)), image_png(stage(options.image_png_file)), figures(options) {
-    }
+          png(stage(options.png_file)), image_png(stage(options.image_png_file)), figures(options),
+          summary_json(stage(options.summary_json_file)) {}
 
     void commit_all() {
         std::vector<staged_file *> files;
-        for (staged_file *file : {boxes.get(), png.get(), image_png.get()}) {
+        for (staged_file *file : {boxes.get(), png.get(), image_png.get(), summary_json.get()}) {
             if (file != nullptr) {
                 files.push_back(file);
             }
@@ -54,22 +58,15 @@ struct staged_outputs {
     }
 };
 
-struct run_result {
-    std::array<long, 5> drawn{};
-    long outside = 0;
-    double seconds = 0;
-    std::vector<std::string> unwritten_files;
-};
-
 // Named as soon as they are known; the paving goes on without them.
 void report_unwritten(const std::vector<std::string> &unwritten, const cli_console &console) {
     for (const std::string &name : unwritten)
         console.err << program_name << ": could not write " << name << '\n';
 }
 
-run_result run_window_paving(headless_window &window, const cli_options &options, boxes_csv *csv,
-                             figure_recorder &figures, const cli_console &console) {
-    run_result result;
+// Fills the record's boxes, areas and unwritten files as the run goes; the caller times it.
+void run_window_paving(headless_window &window, const cli_options &options, boxes_csv *csv,
+                       figure_recorder &figures, const cli_console &console, run_record &record) {
     progress_line progress(console.err);
     run_settings settings;
     // Standard output holds the summary alone: a script reads it.
@@ -85,11 +82,9 @@ run_result run_window_paving(headless_window &window, const cli_options &options
     };
     paving.stop = console.stop;
     settings.rounding = options.rounding;
+    settings.latex_folder = options.latex_folder;
     paving.on_drawn = [&](const box &b, int degree) {
-        if (degree == outside_domain)
-            ++result.outside;
-        else
-            ++result.drawn[degree];
+        record.tally.add(b, degree);
         if (csv != nullptr) {
             csv->add(b, degree);
         }
@@ -98,15 +93,11 @@ run_result run_window_paving(headless_window &window, const cli_options &options
     if (console.err_is_terminal && !options.quiet) {
         paving.on_progress = [&](const pave_progress &p) { progress.show(p); };
     }
-    const auto start = std::chrono::steady_clock::now();
     const prepared_run run = prepare_run(window, settings);
     figures.bind(run.inputs);
-    result.unwritten_files = run.unwritten_files;
+    record.unwritten_files = run.unwritten_files;
     report_unwritten(run.unwritten_files, console);
     pave(run.inputs);
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return result;
 }
 
 // A summary lost on a closed pipe or a full disk is a failed run. The stream may not say why;
@@ -118,11 +109,41 @@ void flush_standard_output(std::ostream &out) {
     }
 }
 
-// Only rigorous runs find boxes outside the domain of f, and only their summary names them.
-std::optional<long> outside_count(const cli_options &options, const run_result &result) {
-    if (options.rounding != rounding_mode::rigorous)
-        return std::nullopt;
-    return result.outside;
+// What the command line says of a fault that ended the run.
+std::string failure_text(const std::exception_ptr &fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const arithmetic_fault &e) {
+        return std::string("arithmetic fault: ") + e.what();
+    } catch (const std::bad_alloc &) {
+        return "out of memory";
+    } catch (const std::exception &e) {
+        return e.what();
+    }
+}
+
+run_outcome outcome_of(const std::exception_ptr &fault) {
+    try {
+        std::rethrow_exception(fault);
+    } catch (const budget_exceeded &e) {
+        return e.which() == budget::time ? run_outcome::time_limit : run_outcome::memory_limit;
+    } catch (...) {
+        return run_outcome::failed;
+    }
+}
+
+// A run that ends early writes its record and nothing else. A record that cannot be written is
+// named; the run's own end is what its status tells.
+void commit_record_alone(const staged_outputs &outputs, const cli_options &options,
+                         const run_record &record, const cli_console &console) {
+    if (!outputs.summary_json)
+        return;
+    try {
+        outputs.summary_json->write(summary_json_text(options, record));
+        outputs.summary_json->commit();
+    } catch (const std::exception &e) {
+        console.err << program_name << ": " << e.what() << '\n';
+    }
 }
 
 bool stopped(const cli_console &console) { return console.stop != nullptr && console.stop->load(); }
@@ -135,9 +156,26 @@ int run(const cli_options &options, const cli_console &console) {
     }
     headless_window window(options.texts);
     figure_recorder figures(options);
-    const run_result result =
-        run_window_paving(window, options, csv ? &*csv : nullptr, figures, console);
+    run_record record;
+    const auto start = std::chrono::steady_clock::now();
+    const auto stop_clock = [&record, start] {
+        record.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    try {
+        run_window_paving(window, options, csv ? &*csv : nullptr, figures, console, record);
+    } catch (const std::exception &) {
+        stop_clock();
+        record.outcome = outcome_of(std::current_exception());
+        record.message = failure_text(std::current_exception());
+        commit_record_alone(outputs, options, record, console);
+        throw;
+    }
+    stop_clock();
     if (stopped(console)) {
+        record.outcome = run_outcome::stopped;
+        record.message = "interrupted";
+        commit_record_alone(outputs, options, record, console);
         console.err << program_name << ": interrupted; no boxes file or picture written\n";
         return exit_interrupted;
     }
@@ -145,17 +183,21 @@ int run(const cli_options &options, const cli_console &console) {
         csv->close();
     }
     figures.write(window, {outputs.png.get(), outputs.image_png.get()}, outputs.figures);
+    if (outputs.summary_json) {
+        outputs.summary_json->write(summary_json_text(options, record));
+    }
     outputs.commit_all();
     errno = 0;
     if (!options.quiet) {
         // Standard output that holds the boxes holds nothing else.
         std::ostream &summary = options.boxes_on_standard_output() ? console.err : console.out;
-        summary << summary_text(result.drawn, result.seconds, outside_count(options, result))
+        summary << summary_text(record.tally, domain_area(options.texts).value_or(0),
+                                record.seconds, options.rounding == rounding_mode::rigorous)
                 << '\n';
     }
     flush_standard_output(console.out);
     // A missing LaTeX file is an output lost: scripts must not take the run for a success.
-    return result.unwritten_files.empty() ? exit_done : exit_failed;
+    return record.unwritten_files.empty() ? exit_done : exit_failed;
 }
 
 int print_enclosure(const cli_options &options, const cli_console &console) {
@@ -179,7 +221,7 @@ int run_cli(const std::vector<std::string> &args, const cli_console &console) {
     cli_options options;
     try {
         options = parse_options(args);
-        if (!options.help) {
+        if (!options.help && !options.version) {
             check_output_paths(options);
         }
     } catch (const usage_error &e) {
@@ -188,21 +230,17 @@ int run_cli(const std::vector<std::string> &args, const cli_console &console) {
         return exit_usage;
     }
     try {
-        if (options.help) {
+        if (options.help || options.version) {
             errno = 0;
-            console.out << usage_text;
+            console.out << (options.help ? std::string(usage_text) : version_text());
             flush_standard_output(console.out);
             return exit_done;
         }
         if (options.eval_formula)
             return print_enclosure(options, console);
         return run(options, console);
-    } catch (const arithmetic_fault &e) {
-        return fail(console, std::string("arithmetic fault: ") + e.what());
-    } catch (const std::bad_alloc &) {
-        return fail(console, "out of memory");
-    } catch (const std::exception &e) {
-        return fail(console, e.what());
+    } catch (const std::exception &) {
+        return fail(console, failure_text(std::current_exception()));
     }
 }
 

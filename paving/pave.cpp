@@ -163,7 +163,7 @@ void paving_run::check_time() const {
         return;
     char text[64];
     std::snprintf(text, sizeof text, "stopped after %g s (--max-seconds)", options_.max_seconds);
-    throw budget_exceeded(text);
+    throw budget_exceeded(budget::time, text);
 }
 
 // The boxes taken and not settled count as waiting, as in the progress reports: both engines then
@@ -172,7 +172,7 @@ void paving_run::check_room_for_halves() const {
     const std::size_t waiting = work_.size() + taken_ + 2;
     if (waiting <= list_budget_ / waiting_box_bytes)
         return;
-    throw budget_exceeded("the work list would pass " + size_text(list_budget_) + " (of a " +
+    throw budget_exceeded(budget::memory, "the work list would pass " + size_text(list_budget_) + " (of a " +
                           size_text(memory_budget(options_)) +
                           " memory budget): raise epsilon or narrow the domain");
 }

@@ -4,13 +4,23 @@
 #include "paving/run_error.h"
 #include "paving/run_inputs.h"
 
+#include <string>
+
 namespace vantrelo {
+
+// The budgets of pave_options that can stop a paving.
+enum class budget { time, memory };
 
 // A paving stopped for its memory or time budget (pave_options), after drawing what it drew; the
 // message says which and what to change.
 class budget_exceeded : public run_error {
   public:
-    using run_error::run_error;
+    budget_exceeded(budget which, const std::string &message)
+        : run_error(message), which_(which) {}
+    budget which() const { return which_; }
+
+  private:
+    budget which_;
 };
 
 // Colours run.domain in run.domain_frame, box by box, largest boxes first, with the formulas and

@@ -204,7 +204,8 @@ prepared_run prepare_run(run_window &window, const run_settings &settings) {
         window.plane_canvas(plane::image),
         world_box(frames.image_x_min, frames.image_x_max, frames.image_y_min, frames.image_y_max));
     window.frames_bound(frames);
-    write_documents(run.inputs.formulas, settings.latex_folder, run.unwritten_files);
+    if (settings.latex_folder)
+        write_documents(run.inputs.formulas, *settings.latex_folder, run.unwritten_files);
     return run;
 }
 

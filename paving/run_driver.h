@@ -5,6 +5,7 @@
 #include "paving/run_window.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ struct run_settings {
     // How the run's enclosures are computed: the formula language's rounding to nearest, or
     // outward.
     rounding_mode rounding = rounding_mode::nearest;
-    // Where the six LaTeX files are written.
-    std::filesystem::path latex_folder = ".";
+    // Where the six LaTeX files are written; none are when empty.
+    std::optional<std::filesystem::path> latex_folder = std::filesystem::path(".");
     // Where the parser's messages on F1 and F2 go; nowhere when empty.
     message_sink parser_messages;
 };
@@ -43,7 +44,7 @@ expression checked_formula(const std::string &label, const std::string &text,
 double read_bound(const std::string &text, const char *field);
 
 // Reads the window's texts, blanks both planes, builds, differentiates and writes the six
-// formulas. Throws run_error (domain_refused for a bound that is not a finite number) or
+// formulas, if the settings name a folder for them. Throws run_error (domain_refused for a bound that is not a finite number) or
 // arithmetic_fault. A LaTeX file that cannot be written does not stop the run: it is named in
 // unwritten_files.
 prepared_run prepare_run(run_window &window, const run_settings &settings = {});

@@ -1,4 +1,5 @@
 // Runs the vantrelo-cli executable in a fresh working directory.
+#include "cli_process.h"
 #include "deep_formulas.h"
 #include "fifo_reader.h"
 #include "temp_dir.h"
@@ -24,195 +25,6 @@
 namespace vantrelo {
 
 namespace {
-
-struct process_result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string content_of(const std::string &path) {
-    std::ifstream in(path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// How a child is started besides its arguments.
-struct child_setup {
-    // Standard output into this path rather than into the file that wait() reads back.
-    std::string stdout_path;
-    // Standard output into a pipe that nobody reads.
-    bool stdout_closed_pipe = false;
-    // A limit on the size of every file written: a write past it fails as on a full disk.
-    rlim_t file_size_limit = RLIM_INFINITY;
-};
-
-child_setup into_closed_pipe() {
-    child_setup setup;
-    setup.stdout_closed_pipe = true;
-    return setup;
-}
-
-child_setup into_file(const std::string &path) {
-    child_setup setup;
-    setup.stdout_path = path;
-    return setup;
-}
-
-child_setup with_size_limit(rlim_t bytes) {
-    child_setup setup;
-    setup.file_size_limit = bytes;
-    return setup;
-}
-
-// vantrelo-cli started in a working directory; its streams go to files beside that directory,
-// so that it holds only what the run wrote.
-class cli_process {
-  public:
-    cli_process(const temp_dir &work, const std::vector<std::string> &args,
-                const child_setup &setup = {}) {
-        std::vector<char *> argv{const_cast<char *>(VANTRELO_CLI)};
-        for (const std::string &arg : args) {
-            argv.push_back(const_cast<char *>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        int pipe_ends[2] = {-1, -1};
-        if (setup.stdout_closed_pipe && pipe(pipe_ends) == 0) {
-            close(pipe_ends[0]);
-        }
-        child_ = fork();
-        if (child_ == 0) {
-            exec_in(work, argv, setup, pipe_ends[1]);
-        }
-        if (pipe_ends[1] >= 0) {
-            close(pipe_ends[1]);
-        }
-    }
-
-    void signal(int number) const { kill(child_, number); }
-
-    // Sends the signal and waits until the child has taken it, so that the next one is not
-    // merged with it while both are pending.
-    void signal_and_wait_taken(int number) const {
-        signal(number);
-        const unsigned long bit = 1ul << (number - 1);
-        for (int tries = 0; tries < 10000; ++tries) {
-            std::ifstream status("/proc/" + std::to_string(child_) + "/status");
-            bool pending = false, running = false;
-            for (std::string line; std::getline(status, line);) {
-                if (line.starts_with("State:")) {
-                    running = line.find('Z') == std::string::npos;
-                } else if (line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) {
-                    pending = pending || (std::stoul(line.substr(7), nullptr, 16) & bit) != 0;
-                }
-            }
-            if (!running || !pending) {
-                return;
-            }
-            usleep(1000);
-        }
-    }
-
-    process_result wait() const {
-        process_result result;
-        int wait_status = 0;
-        if (child_ > 0 && waitpid(child_, &wait_status, 0) == child_ && WIFEXITED(wait_status)) {
-            result.status = WEXITSTATUS(wait_status);
-        }
-        result.out = content_of(streams_.file("out"));
-        result.err = content_of(streams_.file("err"));
-        return result;
-    }
-
-  private:
-    temp_dir streams_;
-    pid_t child_ = -1;
-
-    [[noreturn]] void exec_in(const temp_dir &work, const std::vector<char *> &argv,
-                              const child_setup &setup, int pipe_end) const {
-        const std::string out_path =
-            setup.stdout_path.empty() ? streams_.file("out") : setup.stdout_path;
-        const int out = setup.stdout_closed_pipe
-                            ? pipe_end
-                            : open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = open(streams_.file("err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const rlimit size_limit{setup.file_size_limit, setup.file_size_limit};
-        // Ignored, the signal of a write past the limit leaves the write to fail.
-        if (out >= 0 && err >= 0 && dup2(out, STDOUT_FILENO) >= 0 &&
-            dup2(err, STDERR_FILENO) >= 0 && chdir(work.path().c_str()) == 0 &&
-            std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR && setrlimit(RLIMIT_FSIZE, &size_limit) == 0) {
-            execv(VANTRELO_CLI, argv.data());
-        }
-        _exit(127);
-    }
-};
-
-process_result run_cli_in(const temp_dir &work, const std::vector<std::string> &args,
-                          const child_setup &setup = {}) {
-    return cli_process(work, args, setup).wait();
-}
-
-const std::set<std::string> latex_files{"f1.tex",      "f2.tex",      "df1-dx1.tex",
-                                        "df1-dx2.tex", "df2-dx1.tex", "df2-dx2.tex"};
-
-// A field of the boxes file: a whole number as %.17g writes it.
-double number_field(const std::string &field) {
-    char *end = nullptr;
-    const double value = std::strtod(field.c_str(), &end);
-    EXPECT_TRUE(!field.empty() && *end == '\0') << "not a number: '" << field << "'";
-    return value;
-}
-
-std::vector<std::string> split_row(const std::string &row) {
-    std::vector<std::string> fields;
-    std::istringstream in(row);
-    for (std::string field; std::getline(in, field, ',');) {
-        fields.push_back(field);
-    }
-    return fields;
-}
-
-// Checks every row of the boxes file against the domain and returns the rows per degree.
-std::array<long, 5> boxes_per_degree(const std::string &path, double x_lo, double x_hi, double y_lo,
-                                     double y_hi) {
-    std::array<long, 5> counts{};
-    std::ifstream in(path);
-    std::string row;
-    std::getline(in, row);
-    EXPECT_EQ(row, "x_lo,x_hi,y_lo,y_hi,degree");
-    while (std::getline(in, row)) {
-        SCOPED_TRACE(row);
-        const std::vector<std::string> fields = split_row(row);
-        EXPECT_EQ(fields.size(), 5u);
-        if (fields.size() != 5u) {
-            continue;
-        }
-        const double b[4] = {number_field(fields[0]), number_field(fields[1]),
-                             number_field(fields[2]), number_field(fields[3])};
-        EXPECT_TRUE(x_lo <= b[0] && b[0] <= b[1] && b[1] <= x_hi);
-        EXPECT_TRUE(y_lo <= b[2] && b[2] <= b[3] && b[3] <= y_hi);
-        const int degree = static_cast<int>(number_field(fields[4]));
-        EXPECT_TRUE(degree >= 0 && degree <= 4 && fields[4] == std::to_string(degree));
-        if (degree >= 0 && degree <= 4) {
-            ++counts[degree];
-        }
-    }
-    return counts;
-}
-
-// The summed area of the boxes of a boxes file.
-double drawn_area(const std::string &path) {
-    std::ifstream in(path);
-    std::string row;
-    std::getline(in, row);
-    double area = 0;
-    while (std::getline(in, row)) {
-        const std::vector<std::string> f = split_row(row);
-        area += (std::stod(f[1]) - std::stod(f[0])) * (std::stod(f[3]) - std::stod(f[2]));
-    }
-    return area;
-}
 
 // Every pixel is the frame's white or a colour of the paving.
 bool only_paving_colours(const QImage &picture) {
@@ -252,9 +64,9 @@ TEST(vantrelo_cli, paves_part_of_the_m_function_and_writes_every_output) {
     const long total = counts[0] + counts[1] + counts[2] + counts[3] + counts[4];
     EXPECT_GT(total, 0);
     // The summary counts what the file holds.
-    EXPECT_NE(run.out.find("yellow " + std::to_string(counts[0]) + "; " + std::to_string(total) +
-                           " boxes in "),
-              std::string::npos)
+    EXPECT_NE(run.out.find("yellow " + std::to_string(counts[0]) + " ("), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("; " + std::to_string(total) + " boxes in "), std::string::npos)
         << run.out;
 
     const QImage domain(QString::fromStdString(work.file("domain.png")));

@@ -1,8 +1,11 @@
 #include "cli/options.h"
 #include "cli/run_cli.h"
 
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 
 namespace vantrelo {
@@ -67,6 +70,75 @@ TEST(parse_options, reads_the_output_files_and_switches) {
     EXPECT_TRUE(options.help);
 }
 
+TEST(parse_options, reads_the_record_and_latex_options) {
+    const cli_options plain = parse_options({});
+    EXPECT_EQ(plain.summary_json_file, "");
+    EXPECT_EQ(plain.latex_folder, std::filesystem::path("."));
+    EXPECT_FALSE(plain.version);
+
+    const cli_options options =
+        parse_options({"--summary-json", "run.json", "--latex-dir", "tex", "--version"});
+    EXPECT_EQ(options.summary_json_file, "run.json");
+    EXPECT_EQ(options.latex_folder, std::filesystem::path("tex"));
+    EXPECT_TRUE(options.version);
+    EXPECT_EQ(parse_options({"--latex-dir", "tex", "--no-latex"}).latex_folder, std::nullopt);
+    EXPECT_EQ(parse_options({"--no-latex", "--latex-dir", "t"}).latex_folder,
+              std::filesystem::path("t"));
+}
+
+struct map_case {
+    // "M" and "N" stand for the two map files below.
+    std::vector<std::string> args;
+    edit_texts edits;
+    double epsilon;
+    rounding_mode rounding;
+};
+
+const map_case map_cases[] = {
+    {{"--map", "M"}, {"x+y", "y^2", "0", "1", "-0.1", "0.1"}, 0.01, rounding_mode::rigorous},
+    {{"--f1", "a", "--x", "5", "6", "--epsilon", "2", "--map", "M"},
+     {"x+y", "y^2", "0", "1", "-0.1", "0.1"},
+     0.01,
+     rounding_mode::rigorous},
+    {{"--map", "M", "--f1", "a", "--x", "-2", "2", "--epsilon", "0.5"},
+     {"a", "y^2", "-2", "2", "-0.1", "0.1"},
+     0.5,
+     rounding_mode::rigorous},
+    {{"--map", "M", "--example", "m"},
+     {"x+y", "x*sin(x)+y", "0", "1", "0", ".2"},
+     0.01,
+     rounding_mode::rigorous},
+    {{"--rigorous", "--map", "N"},
+     {"x^2", "x*y", "-1", "1", "-0.1", "0.1"},
+     0.001,
+     rounding_mode::nearest},
+    {{"--map", "N", "--rigorous"},
+     {"x^2", "x*y", "-1", "1", "-0.1", "0.1"},
+     0.001,
+     rounding_mode::rigorous},
+    {{"--map", "M", "--map", "N"},
+     {"x+y", "x*y", "0", "1", "-0.1", "0.1"},
+     0.01,
+     rounding_mode::nearest},
+};
+
+TEST(parse_options, applies_map_files_in_command_line_order) {
+    const temp_dir work;
+    std::ofstream(work.file("m.map")) << "f1 = x+y\nx = 0 1\nepsilon = 0.01\nmode = rigorous\n";
+    std::ofstream(work.file("n.map")) << "mode = nearest\n# no bounds\nf2 = x*y\n";
+    for (const map_case &c : map_cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        std::vector<std::string> args = c.args;
+        for (std::string &arg : args) {
+            arg = arg == "M" ? work.file("m.map") : arg == "N" ? work.file("n.map") : arg;
+        }
+        const cli_options options = parse_options(args);
+        EXPECT_EQ(options.texts, c.edits);
+        EXPECT_EQ(options.epsilon, c.epsilon);
+        EXPECT_EQ(options.rounding, c.rounding);
+    }
+}
+
 struct bad_case {
     std::vector<std::string> args;
     const char *message;
@@ -96,6 +168,11 @@ const bad_case bad_cases[] = {
     {{"--png", "-"}, "--png needs a file: a picture does not go to standard output"},
     {{"--image-png", "-"}, "--image-png needs a file: a picture does not go to standard output"},
     {{"--eval"}, "--eval needs a value"},
+    {{"--map"}, "--map needs a value"},
+    {{"--map", ""}, "--map needs a file name"},
+    {{"--latex-dir", ""}, "--latex-dir needs a folder name"},
+    {{"--summary-json", "-"},
+     "--summary-json needs a file: standard output holds the summary line"},
 };
 
 TEST(parse_options, refuses_bad_command_lines) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -124,11 +125,14 @@ TEST_F(Pave, MemoryBudgetStopsBeforeTheListPassesIt) {
     options.epsilon = 1e-9;
     options.max_memory_bytes = 65'536;
     std::string error;
+    std::optional<budget> which;
     try {
         pave_domain(make_box(0, 1, 0, 1));
     } catch (const budget_exceeded &stop) {
         error = stop.what();
+        which = stop.which();
     }
+    EXPECT_EQ(which, budget::memory);
     EXPECT_EQ(error, "the work list would pass 32.8 kB (of a 65.5 kB memory budget): raise "
                      "epsilon or narrow the domain");
     const std::size_t list_bytes = memory_budget(options) - tree_budget(options);
@@ -145,11 +149,14 @@ TEST_F(Pave, TimeBudgetStopsBetweenBoxes) {
     options.max_seconds = 0.05;
     options.max_memory_bytes = 1'000'000'000;
     std::string error;
+    std::optional<budget> which;
     try {
         pave_domain(make_box(0, 1, 0, 1));
     } catch (const budget_exceeded &stop) {
         error = stop.what();
+        which = stop.which();
     }
+    EXPECT_EQ(which, budget::time);
     EXPECT_EQ(error, "stopped after 0.05 s (--max-seconds)");
     EXPECT_FALSE(examined.empty());
 }
