@@ -2,6 +2,7 @@
 
 #include "figure/figure_writer.h"
 #include "paving/headless_window.h"
+#include "paving/map_file.h"
 #include "paving/run_driver.h"
 
 #include <QFile>
@@ -98,6 +99,77 @@ TEST_F(FileMenu, RefusesAnUnknownPictureFormatAndCancelWritesNothing) {
     form.Savepicture1->trigger();
     EXPECT_EQ(errors.messages.size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(work_folder() / "domain.gif"));
+}
+
+// A map saved from the window opens back into the same fields, precision and rounding, and is the
+// file the command line reads.
+TEST_F(FileMenu, SavesAMapAndOpensItBack) {
+    set_edits({"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2"});
+    form.precision = 0.002;
+    form.Rigorousrounding1->setChecked(true);
+    answer_with("m.map");
+    form.Savemap1->trigger();
+    ASSERT_TRUE(errors.messages.empty()) << errors.messages[0];
+    map_file expected;
+    expected.f1 = "x-y*(x*cos(x)+sin(x))";
+    expected.f2 = "x*sin(x)+y";
+    expected.x = bound_texts{"-4", "4"};
+    expected.y = bound_texts{"0", ".2"};
+    expected.epsilon = 0.002;
+    expected.mode = rounding_mode::rigorous;
+    EXPECT_EQ(read_map_file((work_folder() / "m.map").string()), expected);
+
+    form.Ribbonfunction1->trigger();
+    form.Rigorousrounding1->setChecked(false);
+    form.precision = 0.001;
+    form.Openmap1->trigger();
+    ASSERT_TRUE(errors.messages.empty()) << errors.messages[0];
+    const std::array<QLineEdit *, 6> edits = {form.Edit1, form.Edit2, form.Edit3,
+                                              form.Edit4, form.Edit5, form.Edit6};
+    const std::array<const char *, 6> shown = {
+        "x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "-4", "4", "0", ".2"};
+    for (std::size_t k = 0; k < edits.size(); ++k)
+        EXPECT_EQ(edits[k]->text(), shown[k]);
+    EXPECT_EQ(form.precision, 0.002);
+    EXPECT_TRUE(form.Rigorousrounding1->isChecked());
+    EXPECT_EQ(form.rounding, rounding_mode::rigorous);
+}
+
+struct bad_map_row {
+    const char *text;
+    const char *message;
+};
+
+// A map that cannot be read, or that the window cannot run at, changes no field.
+TEST_F(FileMenu, RefusesABadMapWithItsLineAndKeepsTheFields) {
+    const bad_map_row rows[] = {
+        {"f1 = x\nfoo = 1\n", "Map not opened: line 2: unknown key 'foo'"},
+        {"# note\nx = -1 abc\n", "Map not opened: line 2: "},
+        {"f1 = x\nepsilon = 1e-7\n", "Map not opened: epsilon 1E-7 is finer than 1e-05"}};
+    const QString before = form.Edit1->text();
+    for (const bad_map_row &row : rows) {
+        SCOPED_TRACE(row.text);
+        errors.messages.clear();
+        std::ofstream(work_folder() / "bad.map") << row.text;
+        answer_with("bad.map");
+        form.Openmap1->trigger();
+        ASSERT_EQ(errors.messages.size(), 1u);
+        EXPECT_EQ(errors.messages[0].rfind(row.message, 0), 0u) << errors.messages[0];
+        EXPECT_EQ(form.Edit1->text(), before);
+        EXPECT_EQ(form.precision, paving_epsilon);
+    }
+    answer_with("missing.map");
+    form.Openmap1->trigger();
+    EXPECT_NE(errors.messages.back().find("missing.map"), std::string::npos);
+}
+
+TEST_F(FileMenu, RefusesToSaveAMapWhoseBoundIsNotANumber) {
+    form.Edit4->setText("four");
+    answer_with("bad.map");
+    form.Savemap1->trigger();
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_EQ(errors.messages[0].rfind("Map not saved: ", 0), 0u) << errors.messages[0];
+    EXPECT_FALSE(std::filesystem::exists(work_folder() / "bad.map"));
 }
 
 } // namespace vantrelo
