@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QPainter>
 #include <QString>
+#include <algorithm>
+#include <cmath>
 
 namespace vantrelo {
 
@@ -11,6 +13,15 @@ namespace {
 QColor qcolor(tcolor c) { return QColor(c.red, c.green, c.blue); }
 
 QRectF qrect(const pixel_rect &r) { return QRectF(r.left, r.top, r.width, r.height); }
+
+// The pixels a rectangle touches, at least one.
+QRect touched_pixels(const pixel_rect &r) {
+    const int left = static_cast<int>(std::floor(r.left));
+    const int top = static_cast<int>(std::floor(r.top));
+    const int right = std::max(left + 1, static_cast<int>(std::ceil(r.left + r.width)));
+    const int bottom = std::max(top + 1, static_cast<int>(std::ceil(r.top + r.height)));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
 
 QString qtext(const std::string &text) { return QString::fromStdString(text); }
 
@@ -34,7 +45,10 @@ void paint_boxes(QPainter &painter, const figure &f, const figure_layout &layout
             brush_degree = b.degree;
             brush_set = true;
         }
-        painter.drawRect(qrect(*area));
+        if (edges == box_edges::whole_pixels)
+            painter.drawRect(touched_pixels(*area));
+        else
+            painter.drawRect(qrect(*area));
     }
 }
 

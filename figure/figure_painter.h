@@ -7,11 +7,12 @@ class QPainter;
 
 namespace vantrelo {
 
-// How boxes are drawn: filled exactly over their area, or also outlined with a pen in their own
-// colour, a quarter of a pixel wide on either side of the edge. A vector file is rendered with
-// antialiasing, which lets the page show through between two boxes that share an edge at a
-// fraction of a pixel; the outline seals those seams.
-enum class box_edges { filled, sealed };
+// How boxes are drawn: over every pixel they touch, or filled over their area and outlined with a
+// pen in their own colour, a quarter of a pixel wide on either side of the edge. A picture of
+// pixels must not lose a box narrower than a pixel, as the window's pictures do not. A vector file
+// is rendered with antialiasing, which lets the page show through between two boxes that share an
+// edge at a fraction of a pixel; the outline seals those seams.
+enum class box_edges { whole_pixels, sealed };
 
 // Paints f over the painter's device, which is f.width x f.height pixels: a white page, the
 // boxes, the plot's frame and ticks, the legend and the caption.

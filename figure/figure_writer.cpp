@@ -62,7 +62,7 @@ void encode_png(const figure &f, QBuffer &buffer) {
     QImage image(f.width, f.height, QImage::Format_RGB32);
     image.fill(Qt::white);
     // Painted without antialiasing: each pixel takes one box's colour, and no seam shows.
-    paint_on(image, f, box_edges::filled);
+    paint_on(image, f, box_edges::whole_pixels);
     if (!image.save(&buffer, "PNG"))
         throw std::runtime_error("cannot encode the figure as PNG");
 }

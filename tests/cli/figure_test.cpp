@@ -377,6 +377,25 @@ TEST(png_figure, with_annotate_has_axes_legend_and_caption_at_the_figure_size) {
               200);
 }
 
+// A paving covers its domain: boxes narrower than a pixel still colour the pixels they touch, as
+// in the window's pictures, so the plot shows no white hole.
+TEST(png_figure, with_annotate_leaves_no_white_pixel_in_the_plot) {
+    const temp_dir work;
+    ASSERT_EQ(run_cli(work, {"--example", "m", "--epsilon", "0.004", "--boxes", "b.csv", "--png",
+                             "d.png", "--annotate", "--size", "800", "500"})
+                  .status,
+              0);
+    const QImage picture(QString::fromStdString(work.file("d.png")));
+    const figure_layout layout =
+        layout_of(boxes_of(work.file("b.csv")), setup_over(m_domain, 800, 500));
+    // Inside the frame, whose 1-pixel line is drawn over the boxes' edges.
+    const QRect inside(
+        static_cast<int>(layout.plot.left) + 1, static_cast<int>(layout.plot.top) + 1,
+        static_cast<int>(layout.plot.width) - 2, static_cast<int>(layout.plot.height) - 2);
+    const QImage plot = picture.copy(inside);
+    EXPECT_EQ(non_white_pixels(plot), static_cast<long>(plot.width()) * plot.height());
+}
+
 TEST(image_figure, png_draws_the_image_of_the_paving_larger_in_the_fitted_plane) {
     const temp_dir work;
     const std::vector<std::string> run{"--example", "m", "--epsilon", "0.02"};
