@@ -10,7 +10,7 @@ fonts-liberation2 xvfb xauth time
 clang-14 libclang-rt-14-dev
 texlive-latex-base texlive-lang-french texlive-pstricks texlive-latex-recommended
 texlive-science texlive-latex-extra ghostscript
-dpkg-dev desktop-file-utils groff-base libxml2-utils"
+dpkg-dev desktop-file-utils groff-base libxml2-utils jq"
 
 missing=""
 for p in $packages; do
