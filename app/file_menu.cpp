@@ -116,10 +116,7 @@ void TForm1::Savemap1Click() {
 }
 
 // A figure's caption tells the formulas as typed, not as simplified.
-void TForm1::remember_run(const run_inputs &run) {
-    run_formulas_ = run.formulas;
-    figure_setup_ = figure_setup_of(run, texts());
-}
+void TForm1::remember_run(const run_inputs &run) { figure_setup_ = figure_setup_of(run, texts()); }
 
 void TForm1::Savepicture1Click() { save_picture(plane::domain); }
 
@@ -127,15 +124,14 @@ void TForm1::Saveimagepicture1Click() { save_picture(plane::image); }
 
 // The boxes are read after the run has ended: the worker no longer adds to them.
 figure TForm1::plane_figure(plane p) const {
-    const std::vector<figure_box> &boxes = run_.drawn_boxes();
     if (p == plane::domain)
-        return domain_figure(boxes, figure_setup_);
-    const world_rect plane{image_x_min, image_x_max, image_y_min, image_y_max};
-    return image_figure(image_boxes(boxes, *run_formulas_), plane, figure_setup_);
+        return domain_figure(run_.drawn_boxes(), figure_setup_);
+    const paving_image &image = *run_.image();
+    return image_figure(image.boxes, image.plane, figure_setup_);
 }
 
 void TForm1::save_picture(plane p) {
-    if (running() || !run_formulas_)
+    if (running() || !run_.image())
         return;
     const QString path = choose_file(p == plane::domain ? "Save picture" : "Save image picture",
                                      "Pictures (*.png *.svg *.pdf)", true);

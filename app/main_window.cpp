@@ -63,6 +63,10 @@ void TForm1::connect_handlers() {
     connect(&run_, &run_controller::status_changed, status_line, &QLabel::setText);
     connect(&run_, &run_controller::running_changed, this, &TForm1::enable_commands);
     connect(&run_, &run_controller::running_changed, this, &TForm1::running_changed);
+    connect(&run_, &run_controller::running_changed, this, [this](bool running) {
+        if (!running)
+            show_paving_image();
+    });
     connect_file_menu();
 }
 
@@ -72,12 +76,15 @@ void TForm1::enable_commands(bool running) {
     Ribbonfunction1->setEnabled(!running);
     Rigorousrounding1->setEnabled(!running);
     Openmap1->setEnabled(!running);
-    Savepicture1->setEnabled(!running && run_formulas_.has_value());
-    Saveimagepicture1->setEnabled(!running && run_formulas_.has_value());
+    Savepicture1->setEnabled(!running && run_.image().has_value());
+    Saveimagepicture1->setEnabled(!running && run_.image().has_value());
     stop_button->setEnabled(running);
 }
 
-void TForm1::Button1Click() { clear_frame(image_frame); }
+void TForm1::Button1Click() {
+    clear_frame(image_frame);
+    marks_.clear();
+}
 
 void TForm1::Button2Click() {
     // The worker draws on PaintBox1 until its paving ends.
@@ -105,7 +112,7 @@ void TForm1::start_run() {
     formula_table = run.inputs.formulas.table();
     remember_run(run.inputs);
     unwritten_files = std::move(run.unwritten_files);
-    run_.start(std::move(run.inputs), unwritten_files);
+    run_.start(std::move(run.inputs), unwritten_files, Fitimageplane1->isChecked());
 }
 
 void TForm1::PaintBox1MouseMove(int X, int Y) {
@@ -153,11 +160,8 @@ void TForm1::mark_image() {
     const double a = eval_point(formula_table[0], mouse_x, mouse_y);
     const double b = eval_point(formula_table[1], mouse_x, mouse_y);
     check_fp_faults();
-    const interval half_side(-probe_half_width, probe_half_width);
-    box m(2, true);
-    m[1] = interval(a) + half_side;
-    m[2] = interval(b) + half_side;
-    draw_box(image_frame, m, clBlue, clBlue, bsSolid);
+    draw_mark(a, b);
+    marks_.push_back({a, b});
 }
 
 void TForm1::open_settings(bool precision_half) {
@@ -188,6 +192,7 @@ canvas &TForm1::plane_canvas(plane p) {
 }
 
 void TForm1::frames_bound(const run_frames &frames) {
+    marks_.clear();
     x_min = frames.x_min;
     x_max = frames.x_max;
     y_min = frames.y_min;

@@ -77,6 +77,8 @@ class TForm1 : public QMainWindow, public run_window {
     // "Options > Rigorous rounding", and its legend label, shown only while the entry is checked.
     QMenu *Options1;
     QAction *Rigorousrounding1;
+    // "Options > Fit the image plane": after a run, the image plane is the hull of the image.
+    QAction *Fitimageplane1;
     QLabel *outside_label;
     // Below the controls: where a run stands, and the command that ends it.
     QLabel *status_line;
@@ -151,15 +153,19 @@ class TForm1 : public QMainWindow, public run_window {
     void open_settings(bool precision_half);
     void probe(int X, int Y);
     void mark_image();
+    void draw_mark(double a, double b);
+    void show_paving_image();
     void start_run();
     void show_image_plane_ends(const double (&ends)[4]);
     void remember_run(const run_inputs &run);
     void save_picture(plane p);
     figure plane_figure(plane p) const;
 
-    // What the figures of the last run tell and draw: its inputs, and its formulas for the image.
+    // The probe's marks on the image plane since the last run or clear, at f(x, y): drawn again
+    // over the image of the paving when it comes.
+    std::vector<std::array<double, 2>> marks_;
+    // What the figures of the last run tell: its inputs.
     figure_setup figure_setup_;
-    std::optional<map_formulas> run_formulas_;
 
     error_reporter &errors_;
     number_format numbers_;

@@ -103,6 +103,9 @@ void TForm1::build_menu() {
     Rigorousrounding1 = Options1->addAction("Rigorous rounding");
     Rigorousrounding1->setObjectName("Rigorousrounding1");
     Rigorousrounding1->setCheckable(true);
+    Fitimageplane1 = Options1->addAction("Fit the image plane");
+    Fitimageplane1->setObjectName("Fitimageplane1");
+    Fitimageplane1->setCheckable(true);
 }
 
 void TForm1::build_file_menu() {

@@ -58,6 +58,14 @@ void TPaintBox::rectangle(int x1, int y1, int x2, int y2) {
         QMetaObject::invokeMethod(this, &TPaintBox::repaint_soon, Qt::QueuedConnection);
 }
 
+void TPaintBox::show_picture(const raster_canvas &picture) {
+    {
+        std::lock_guard lock(mutex_);
+        surface_ = picture;
+    }
+    update();
+}
+
 void TPaintBox::repaint_soon() { repaint_timer_.start(); }
 
 void TPaintBox::repaint_dirty_area() {

@@ -27,6 +27,8 @@ class TPaintBox : public QWidget, public canvas {
     void set_pen_color(tcolor color) override;
     // Safe from any thread; the changed area is repainted later on the user-interface thread.
     void rectangle(int x1, int y1, int x2, int y2) override;
+    // Shows a whole picture of the paint box's size in place of what it showed.
+    void show_picture(const raster_canvas &picture);
 
   signals:
     // Mouse position in pixels from the top-left corner, with or without a button held.

@@ -9,7 +9,21 @@ namespace {
 // The status line changes a few times a second at most: each box is far quicker than a repaint.
 constexpr double progress_interval_seconds = 0.1;
 
+world_rect plane_of(const repere &frame) {
+    return {frame.x_range.lower(), frame.x_range.upper(), frame.y_range.lower(),
+            frame.y_range.upper()};
+}
+
 } // namespace
+
+paving_image image_of_paving(const std::vector<figure_box> &drawn, const map_formulas &f,
+                             const world_rect &plane, bool fit, int width, int height) {
+    paving_image image{image_boxes(drawn, f), plane, raster_canvas(width, height)};
+    if (fit)
+        image.plane = fitted_plane(image.boxes);
+    draw_figure_boxes(image.picture, image.plane, image.boxes);
+    return image;
+}
 
 run_controller::run_controller(error_reporter &errors, number_format numbers)
     : errors_(errors), numbers_(numbers) {}
@@ -20,8 +34,11 @@ run_controller::~run_controller() {
         worker_.join();
 }
 
-void run_controller::start(run_inputs run, const std::vector<std::string> &unwritten_files) {
+void run_controller::start(run_inputs run, const std::vector<std::string> &unwritten_files,
+                           bool fit_image) {
     stop_ = false;
+    fit_image_ = fit_image;
+    image_.reset();
     unwritten_files_ = unwritten_files;
     rounding_ = run.formulas.rounding;
     progress_ = pave_progress();
@@ -43,6 +60,9 @@ void run_controller::work(run_inputs &run) {
     std::string fault;
     try {
         pave(run);
+        const canvas &plane = *run.image_frame.paint_box;
+        image_ = image_of_paving(drawn_, run.formulas, plane_of(run.image_frame), fit_image_,
+                                 plane.client_width(), plane.client_height());
     } catch (...) {
         fault = fault_message(std::current_exception());
     }

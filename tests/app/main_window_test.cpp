@@ -157,7 +157,11 @@ TEST_F(MainWindow, MenuOffersFilePrecisionDimensionTheExamplesAndOptions) {
     for (const QAction *action : form.Examples1->actions())
         examples << action->text();
     EXPECT_EQ(examples, QStringList({"M function", "Ribbon function"}));
-    ASSERT_EQ(form.Options1->actions(), QList<QAction *>({form.Rigorousrounding1}));
+    ASSERT_EQ(form.Options1->actions(),
+              QList<QAction *>({form.Rigorousrounding1, form.Fitimageplane1}));
+    EXPECT_EQ(form.Fitimageplane1->text(), "Fit the image plane");
+    EXPECT_TRUE(form.Fitimageplane1->isCheckable());
+    EXPECT_FALSE(form.Fitimageplane1->isChecked());
     EXPECT_EQ(form.Rigorousrounding1->text(), "Rigorous rounding");
     EXPECT_TRUE(form.Rigorousrounding1->isCheckable());
     EXPECT_FALSE(form.Rigorousrounding1->isChecked());

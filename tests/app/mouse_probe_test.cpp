@@ -52,8 +52,10 @@ TEST_F(MouseProbe, StartUpExampleMarksTheImagePointInBlue) {
     move_mouse(372, 180);
     ASSERT_EQ(form.mouse_x, 0.5);
     ASSERT_EQ(form.mouse_y, 0);
-    // f(0.5, 0) = (0.25, 0): the mark is [0.24, 0.26] x [-0.01, 0.01] on the image plane.
-    raster_canvas expected(337, 265);
+    // f(0.5, 0) = (0.25, 0): the mark is [0.24, 0.26] x [-0.01, 0.01] on the image plane, over
+    // the image of the paving.
+    ASSERT_TRUE(form.run().image().has_value());
+    raster_canvas expected = form.run().image()->picture;
     repere plane;
     plane.x_range = interval(-6, 6);
     plane.y_range = interval(-4, 4);

@@ -40,8 +40,46 @@ TEST_F(RunOfTheWindow, StartUpExampleColoursTheWholeDomain) {
         EXPECT_EQ(color_at(domain, p.x(), p.y()), clGreen) << p.x() << ", " << p.y();
     for (const QPoint p : {QPoint(248, 180), QPoint(100, 180), QPoint(248, 60), QPoint(0, 100)})
         EXPECT_EQ(color_at(domain, p.x(), p.y()), clYellow) << p.x() << ", " << p.y();
+    // The image of the paving, [0, 1] x [0, 0.01], over the image plane [-6, 6] x [-4, 4]: a strip
+    // from the middle column to the right, at the middle row.
     const QImage image = picture(form.PaintBox2);
-    EXPECT_EQ(count_color(image, clWhite), image.width() * image.height());
+    long coloured = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const tcolor c = color_at(image, x, y);
+            if (c == clWhite)
+                continue;
+            ++coloured;
+            EXPECT_TRUE(c == clGreen || c == clYellow) << x << ", " << y;
+            EXPECT_TRUE(x >= 167 && x <= 197 && y >= 130 && y <= 133) << x << ", " << y;
+        }
+    }
+    EXPECT_GT(coloured, 20);
+}
+
+// With the entry checked, the image plane after a run is the hull of the paving's image, which
+// then fills it; Label4 to Label7 show its ends.
+TEST_F(RunOfTheWindow, FittedImagePlaneIsTheHullOfThePavingsImage) {
+    set_edits({"x+y", "x-y", "0", "1", "0", "1"});
+    form.Fitimageplane1->setChecked(true);
+    run_to_end();
+    ASSERT_TRUE(form.run().image().has_value());
+    EXPECT_EQ(form.image_x_min, 0);
+    EXPECT_EQ(form.image_x_max, 2);
+    EXPECT_EQ(form.image_y_min, -1);
+    EXPECT_EQ(form.image_y_max, 1);
+    const QLabel *labels[] = {form.Label4, form.Label5, form.Label6, form.Label7};
+    const char *ends[] = {"0", "2", "-1", "1"};
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(labels[k]->text(), ends[k]);
+    // The image of the unit square under this map is a square turned by 45 degrees: half the
+    // hull, and the corners stay white.
+    const QImage image = picture(form.PaintBox2);
+    const double white = count_color(image, clWhite) / double(image.width() * image.height());
+    EXPECT_GT(white, 0.3);
+    EXPECT_LT(white, 0.7);
+    EXPECT_EQ(color_at(image, 1, 1), clWhite);
+    EXPECT_NE(color_at(image, image.width() / 2, image.height() / 2), clWhite);
 }
 
 // The dialog's precision is the width below which boxes are drawn undecided; at start-up it is the
