@@ -199,12 +199,8 @@ void TForm1::frames_bound(const run_frames &frames) {
     y_max = frames.y_max;
     domain_frame = frame_over(*PaintBox1, x_min, x_max, y_min, y_max);
     run_done = true;
-    image_x_min = frames.image_x_min;
-    image_x_max = frames.image_x_max;
-    image_y_min = frames.image_y_min;
-    image_y_max = frames.image_y_max;
-    image_frame = frame_over(*PaintBox2, image_x_min, image_x_max, image_y_min, image_y_max);
-    show_image_plane_ends({image_x_min, image_x_max, image_y_min, image_y_max});
+    bind_image_plane(
+        {frames.image_x_min, frames.image_x_max, frames.image_y_min, frames.image_y_max});
 }
 
 void TForm1::show_image_plane_ends(const double (&ends)[4]) {

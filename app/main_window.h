@@ -155,6 +155,8 @@ class TForm1 : public QMainWindow, public run_window {
     void mark_image();
     void draw_mark(double a, double b);
     void show_paving_image();
+    // The image plane's frame and its ends in Label4 to Label7.
+    void bind_image_plane(const world_rect &plane);
     void start_run();
     void show_image_plane_ends(const double (&ends)[4]);
     void remember_run(const run_inputs &run);
