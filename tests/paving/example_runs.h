@@ -1,4 +1,4 @@
-// The example maps paved headless, with the boxes they draw kept in drawing order.
+// Maps, the examples among them, paved headless, with the boxes they draw kept in drawing order.
 #pragma once
 
 #include "paving/example_maps.h"
@@ -18,10 +18,9 @@ struct example_run {
     std::vector<figure_box> boxes;
 };
 
-inline example_run pave_example(std::string_view name, double epsilon,
-                                rounding_mode rounding = rounding_mode::nearest) {
-    headless_window window(
-        example_texts(*find_example(name), [](double value) { return float_to_str(value); }));
+inline example_run pave_texts(const run_texts &texts, double epsilon,
+                              rounding_mode rounding = rounding_mode::nearest) {
+    headless_window window(texts);
     run_settings settings;
     settings.latex_folder.reset();
     settings.rounding = rounding;
@@ -33,6 +32,13 @@ inline example_run pave_example(std::string_view name, double epsilon,
     pave(run.inputs);
     run.inputs.options.on_drawn = nullptr;
     return run;
+}
+
+inline example_run pave_example(std::string_view name, double epsilon,
+                                rounding_mode rounding = rounding_mode::nearest) {
+    return pave_texts(
+        example_texts(*find_example(name), [](double value) { return float_to_str(value); }),
+        epsilon, rounding);
 }
 
 } // namespace vantrelo
