@@ -324,9 +324,9 @@ std::vector<figure_box> image_boxes(const std::vector<figure_box> &domain_boxes,
     return images;
 }
 
-world_rect fitted_plane(const std::vector<figure_box> &boxes) {
+world_rect hull_of(std::span<const figure_box> boxes) {
     if (boxes.empty())
-        return default_image_plane();
+        return {};
     world_rect hull = boxes.front().area;
     for (const figure_box &b : boxes) {
         hull.x_lo = std::min(hull.x_lo, b.area.x_lo);
@@ -334,7 +334,11 @@ world_rect fitted_plane(const std::vector<figure_box> &boxes) {
         hull.y_lo = std::min(hull.y_lo, b.area.y_lo);
         hull.y_hi = std::max(hull.y_hi, b.area.y_hi);
     }
-    return shown(hull);
+    return hull;
+}
+
+world_rect fitted_plane(const std::vector<figure_box> &boxes) {
+    return boxes.empty() ? default_image_plane() : shown(hull_of(boxes));
 }
 
 void draw_figure_boxes(canvas &c, const world_rect &plane, const std::vector<figure_box> &boxes) {

@@ -11,6 +11,7 @@
 #include "paving/run_window.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,8 @@ world_rect default_image_plane();
 // enclosure is empty, not a number or unbounded (a bound at or beyond big_bound) are left out.
 std::vector<figure_box> image_boxes(const std::vector<figure_box> &domain_boxes,
                                     const map_formulas &f);
+// The smallest rectangle that holds the boxes; all zero when there are none.
+world_rect hull_of(std::span<const figure_box> boxes);
 // The hull of the boxes, a range of zero width widened to one; the default image plane when there
 // are no boxes.
 world_rect fitted_plane(const std::vector<figure_box> &boxes);
