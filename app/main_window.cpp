@@ -64,6 +64,8 @@ void TForm1::connect_handlers() {
     connect(&run_, &run_controller::running_changed, this, &TForm1::enable_commands);
     connect(&run_, &run_controller::running_changed, this, &TForm1::running_changed);
     connect_file_menu();
+    connect_zoom();
+    connect_keys();
 }
 
 void TForm1::enable_commands(bool running) {
