@@ -21,6 +21,8 @@ constexpr bound_texts zoomed_bounds{"-0.597", "0.613", "-0.0667", "0.072"};
 
 class Zoom : public window_test {
   protected:
+    explicit Zoom(char decimal_separator = '.') : window_test(decimal_separator) {}
+
     void SetUp() override {
         window_test::SetUp();
         // Keys reach the window's shortcuts only in the active window.
@@ -61,7 +63,7 @@ class Zoom : public window_test {
         EXPECT_TRUE(form.status_line->text().startsWith("Done: "));
         const double *domain[] = {&form.x_min, &form.x_max, &form.y_min, &form.y_max};
         for (int k = 0; k < 4; ++k)
-            EXPECT_EQ(*domain[k], QString(texts[k]).toDouble()) << "bound " << k;
+            EXPECT_EQ(*domain[k], form.numbers().value(texts[k])) << "bound " << k;
         EXPECT_TRUE(errors.messages.empty());
     }
 
@@ -275,6 +277,23 @@ TEST_F(Zoom, EscapeStopsALongRun) {
     EXPECT_TRUE(form.status_line->text().startsWith("Stopped: "));
     EXPECT_GT(form.run().progress().waiting, 0);
     EXPECT_TRUE(errors.messages.empty());
+}
+
+class CommaLocaleZoom : public Zoom {
+  protected:
+    CommaLocaleZoom() : Zoom(',') {}
+};
+
+// The bounds are shown as the window shows numbers, and read back as shown.
+TEST_F(CommaLocaleZoom, BoundsAreShownWithTheLocalesSeparator) {
+    set_edits({"x", "y", "-1", "1", "-0,1", "0,1"});
+    run_to_end();
+    constexpr bound_texts comma_bounds{"-0,597", "0,613", "-0,0667", "0,072"};
+    drag({100, 50}, {400, 300});
+    expect_bounds(comma_bounds);
+    expect_run_of(comma_bounds);
+    EXPECT_EQ(form.x_min, -0.597);
+    EXPECT_EQ(form.y_max, 0.072);
 }
 
 struct tip_row {
