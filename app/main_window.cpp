@@ -68,6 +68,8 @@ void TForm1::connect_handlers() {
             show_paving_image();
     });
     connect_file_menu();
+    connect_zoom();
+    connect_keys();
 }
 
 void TForm1::enable_commands(bool running) {

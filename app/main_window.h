@@ -24,8 +24,17 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace vantrelo {
+
+// The four bounds of a domain in the order typed: lower and upper of [x], then of [y].
+struct typed_bounds {
+    double x_lower;
+    double x_upper;
+    double y_lower;
+    double y_upper;
+};
 
 // Half the side, in world units of the image plane, of the mark that the probe draws at f(x, y).
 inline constexpr double probe_half_width = 0.01;
@@ -83,6 +92,10 @@ class TForm1 : public QMainWindow, public run_window {
     // Below the controls: where a run stands, and the command that ends it.
     QLabel *status_line;
     QPushButton *stop_button;
+    // Back to the domain before the last zoom, also on Alt+Left; Escape stops a run.
+    QPushButton *back_button;
+    QAction *back_action;
+    QAction *stop_action;
 
     void Button1Click();
     void Button2Click();
@@ -96,6 +109,11 @@ class TForm1 : public QMainWindow, public run_window {
     void Savemap1Click();
     void Savepicture1Click();
     void Saveimagepicture1Click();
+    // A rectangle of PaintBox1's pixels dragged over the picture: its bounds go into the fields
+    // and a run starts, as with SIVIA. The domain left is kept for "Back".
+    void zoom_to(const QRect &area);
+    // The bounds before the last zoom back into the fields, and a run of them.
+    void go_back();
 
     // Asks for a file to open or to save: a file dialog, or the tests' answer. An empty text when
     // the user cancels.
@@ -149,6 +167,12 @@ class TForm1 : public QMainWindow, public run_window {
     void connect_handlers();
     void connect_file_menu();
     void enable_commands(bool running);
+    void connect_zoom();
+    void connect_keys();
+    void set_tool_tips();
+    void enable_zoom(bool running);
+    void show_bounds(const typed_bounds &bounds);
+    bool start_run_with(const typed_bounds &bounds);
 
     void open_settings(bool precision_half);
     void probe(int X, int Y);
@@ -168,6 +192,8 @@ class TForm1 : public QMainWindow, public run_window {
     std::vector<std::array<double, 2>> marks_;
     // What the figures of the last run tell: its inputs.
     figure_setup figure_setup_;
+    // The domains that zooms left, the last one last; only zooms add to it.
+    std::vector<typed_bounds> zoom_history_;
 
     error_reporter &errors_;
     number_format numbers_;

@@ -34,6 +34,7 @@ void TForm1::build_controls() {
     build_menu();
     build_status(client);
     set_tab_order();
+    set_tool_tips();
 }
 
 void TForm1::build_inputs(QWidget *client) {
@@ -128,12 +129,13 @@ void TForm1::build_file_menu() {
 void TForm1::build_status(QWidget *client) {
     stop_button = make_button(client, "stop_button", {16, 552, 75, 25}, "Stop");
     stop_button->setEnabled(false);
-    status_line = make_label(client, {"status_line", {104, 556, 810, 17}, "", 11, {}, false, true});
+    back_button = make_button(client, "back_button", {96, 552, 75, 25}, "Back");
+    status_line = make_label(client, {"status_line", {184, 556, 730, 17}, "", 11, {}, false, true});
 }
 
 void TForm1::set_tab_order() {
-    QWidget *const order[] = {Button2, Button1, Edit1, Edit2,      Edit3,
-                              Edit4,   Edit5,   Edit6, stop_button};
+    QWidget *const order[] = {Button2, Button1, Edit1, Edit2,       Edit3,
+                              Edit4,   Edit5,   Edit6, stop_button, back_button};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 
 namespace vantrelo {
 
@@ -11,10 +12,15 @@ namespace {
 // About sixty repaints a second while a run draws.
 constexpr int repaint_interval_ms = 16;
 
+bool far_apart(QPoint a, QPoint b) {
+    return std::abs(a.x() - b.x()) >= drag_threshold || std::abs(a.y() - b.y()) >= drag_threshold;
+}
+
 } // namespace
 
 TPaintBox::TPaintBox(QWidget *parent, const char *name, QRect geometry)
-    : QWidget(parent), surface_(geometry.width(), geometry.height()) {
+    : QWidget(parent), surface_(geometry.width(), geometry.height()),
+      band_(new QRubberBand(QRubberBand::Rectangle, this)) {
     setObjectName(name);
     setGeometry(geometry);
     setFixedSize(geometry.size());
@@ -99,6 +105,51 @@ void TPaintBox::paintEvent(QPaintEvent *event) {
 void TPaintBox::mouseMoveEvent(QMouseEvent *event) {
     const QPoint p = event->position().toPoint();
     emit mouse_moved(p.x(), p.y());
+    if (pressed_ && (event->buttons() & Qt::LeftButton) != 0)
+        follow_drag(p);
+}
+
+void TPaintBox::set_dragging(bool allowed) {
+    dragging_allowed_ = allowed;
+    if (!allowed)
+        band_->hide();
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    pressed_ = true;
+    dragging_ = false;
+    press_ = event->position().toPoint();
+}
+
+void TPaintBox::follow_drag(QPoint to) {
+    dragging_ = dragging_ || far_apart(press_, to);
+    if (!dragging_ || !dragging_allowed_)
+        return;
+    band_->setGeometry(dragged_area(to));
+    band_->show();
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton || !pressed_)
+        return;
+    pressed_ = false;
+    band_->hide();
+    const QPoint p = event->position().toPoint();
+    if (far_apart(press_, p)) {
+        if (dragging_allowed_)
+            emit area_dragged(dragged_area(p));
+    } else if (!dragging_) {
+        emit domain_clicked(press_.x(), press_.y());
+    }
+}
+
+// The pointer may leave the paint box while the button is held; the area stops at its edges.
+QRect TPaintBox::dragged_area(QPoint to) const {
+    const QPoint top_left(std::min(press_.x(), to.x()), std::min(press_.y(), to.y()));
+    const QPoint bottom_right(std::max(press_.x(), to.x()), std::max(press_.y(), to.y()));
+    return QRect(top_left, bottom_right).intersected(rect());
 }
 
 } // namespace vantrelo

@@ -138,7 +138,7 @@ TEST_F(MainWindow, TabOrderRunsFromTheButtonsThroughTheEdits) {
         w = w->nextInFocusChain();
     } while (w != form.Button2);
     EXPECT_EQ(order, QStringList({"Button2", "Button1", "Edit1", "Edit2", "Edit3", "Edit4", "Edit5",
-                                  "Edit6", "stop_button"}));
+                                  "Edit6", "stop_button", "back_button"}));
 }
 
 TEST_F(MainWindow, MenuOffersFilePrecisionDimensionTheExamplesAndOptions) {
