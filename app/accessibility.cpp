@@ -8,8 +8,6 @@ namespace vantrelo {
 
 namespace {
 
-QString qtext(const std::string &text) { return QString::fromStdString(text); }
-
 QString degree_tip(int degree) {
     const std::string preimages = degree == 1 ? " preimage" : " preimages";
     return qtext("Each point of such a box's image has exactly " + std::to_string(degree) +

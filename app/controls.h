@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QStringList>
 #include <optional>
+#include <string>
 
 namespace vantrelo {
 
@@ -32,6 +33,8 @@ struct label_layout {
 };
 
 QLabel *make_label(QWidget *parent, const label_layout &layout);
+// A text of the core, which is UTF-8, as the controls show it.
+inline QString qtext(const std::string &text) { return QString::fromStdString(text); }
 // Sets the caption of a label sized to its caption, widening it when the caption needs more room.
 void set_fitted_caption(QLabel *label, const QString &caption);
 QLineEdit *make_edit(QWidget *parent, const char *name, QRect geometry,

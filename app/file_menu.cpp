@@ -35,8 +35,6 @@ figure_format picture_format(const QString &path) {
 
 const QString map_filter = "Maps (*.map);;All files (*)";
 
-QString qtext(const std::string &text) { return QString::fromStdString(text); }
-
 // A map the window cannot run at is refused whole, before any field changes.
 void check_precision(const map_file &map) {
     if (map.epsilon && *map.epsilon < finest_precision)
@@ -116,7 +114,10 @@ void TForm1::Savemap1Click() {
 }
 
 // A figure's caption tells the formulas as typed, not as simplified.
-void TForm1::remember_run(const run_inputs &run) { figure_setup_ = figure_setup_of(run, texts()); }
+void TForm1::remember_run(const run_inputs &run) {
+    figure_setup_ = figure_setup_of(run, texts());
+    inspection_ = inspection_inputs{run.formulas, run.domain, run.options.epsilon};
+}
 
 void TForm1::Savepicture1Click() { save_picture(plane::domain); }
 

@@ -14,8 +14,6 @@ TForm1 *Form1 = nullptr;
 
 namespace {
 
-QString qtext(const std::string &text) { return QString::fromStdString(text); }
-
 void show_texts(TForm1 &form, const run_texts &texts) {
     form.Edit1->setText(qtext(texts.f1));
     form.Edit2->setText(qtext(texts.f2));
@@ -70,6 +68,7 @@ void TForm1::connect_handlers() {
     connect_file_menu();
     connect_zoom();
     connect_keys();
+    connect(PaintBox1, &TPaintBox::domain_clicked, this, &TForm1::inspect);
 }
 
 void TForm1::enable_commands(bool running) {
@@ -142,15 +141,21 @@ void TForm1::Rigorousrounding1Toggled(bool checked) {
 
 // Columns 0 to W - 1 span x_min to x_max and rows 0 to H - 1 span y_max to y_min, in the order
 // the bounds were typed; points past the edges are extrapolated.
-void TForm1::probe(int X, int Y) {
+std::array<double, 2> TForm1::world_point(int X, int Y) const {
     const double W = PaintBox1->client_width();
     const double H = PaintBox1->client_height();
+    return {x_min + X / (W - 1) * (x_max - x_min), y_min + (1 - Y / (H - 1)) * (y_max - y_min)};
+}
+
+void TForm1::probe(int X, int Y) {
+    const auto [x, y] = world_point(X, Y);
     Label1->setText("x = ");
-    mouse_x = x_min + X / (W - 1) * (x_max - x_min);
+    mouse_x = x;
     Label1->setText(Label1->text() + qtext(number_text(mouse_x)));
     Label2->setText("y = ");
-    mouse_y = y_min + (1 - Y / (H - 1)) * (y_max - y_min);
+    mouse_y = y;
     Label2->setText(Label2->text() + qtext(number_text(mouse_y)));
+    show_degree_under_pointer();
     mark_image();
 }
 
@@ -195,6 +200,8 @@ canvas &TForm1::plane_canvas(plane p) {
 
 void TForm1::frames_bound(const run_frames &frames) {
     marks_.clear();
+    PaintBox1->set_outlines({});
+    PaintBox2->set_outlines({});
     x_min = frames.x_min;
     x_max = frames.x_max;
     y_min = frames.y_min;

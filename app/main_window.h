@@ -7,6 +7,7 @@
 #include "app/number_format.h"
 #include "app/paint_box.h"
 #include "app/run_controller.h"
+#include "paving/box_explanation.h"
 #include "paving/figure.h"
 #include "paving/map_formulas.h"
 #include "paving/repere.h"
@@ -91,6 +92,8 @@ class TForm1 : public QMainWindow, public run_window {
     QLabel *outside_label;
     // Below the controls: where a run stands, and the command that ends it.
     QLabel *status_line;
+    // Beside the probe's x and y: the degree of the drawn box under the pointer.
+    QLabel *degree_label;
     QPushButton *stop_button;
     // Back to the domain before the last zoom, also on Alt+Left; Escape stops a run.
     QPushButton *back_button;
@@ -179,6 +182,14 @@ class TForm1 : public QMainWindow, public run_window {
     void mark_image();
     void draw_mark(double a, double b);
     void show_paving_image();
+    // The world point at a pixel of the domain picture, as the probe reads it.
+    std::array<double, 2> world_point(int X, int Y) const;
+    void show_degree_under_pointer();
+    // A click on the domain picture: the drawn box there, why it has its colour.
+    void inspect(int X, int Y);
+    void show_inspection(const box_explanation &e);
+    std::string inspection_text(const box_explanation &e) const;
+    std::string interval_text(const interval &v) const;
     // The image plane's frame and its ends in Label4 to Label7.
     void bind_image_plane(const world_rect &plane);
     void start_run();
@@ -192,6 +203,13 @@ class TForm1 : public QMainWindow, public run_window {
     std::vector<std::array<double, 2>> marks_;
     // What the figures of the last run tell: its inputs.
     figure_setup figure_setup_;
+    // What the inspector retests a box of the last run with.
+    struct inspection_inputs {
+        map_formulas formulas;
+        box domain;
+        double epsilon = 0;
+    };
+    std::optional<inspection_inputs> inspection_;
     // The domains that zooms left, the last one last; only zooms add to it.
     std::vector<typed_bounds> zoom_history_;
 

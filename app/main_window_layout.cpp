@@ -83,6 +83,8 @@ void TForm1::build_plots(QWidget *client) {
     Label5 = make_label(client, {"Label5", {872, 440, 32, 13}, "Label5"});
     Label1 = make_label(client, {"Label1", {16, 528, 185, 17}, "", 16, {}, false, true});
     Label2 = make_label(client, {"Label2", {264, 528, 193, 17}, "", 16, {}, false, true});
+    degree_label =
+        make_label(client, {"degree_label", {464, 528, 300, 17}, "", 11, {}, false, true});
 }
 
 void TForm1::build_menu() {

@@ -100,6 +100,30 @@ void TPaintBox::paintEvent(QPaintEvent *event) {
     }
     QPainter painter(this);
     painter.drawImage(area.topLeft(), copy);
+    paint_outlines(painter);
+}
+
+void TPaintBox::set_outlines(std::vector<picture_outline> outlines) {
+    outlines_ = std::move(outlines);
+    update();
+}
+
+// One-pixel lines on the outline's own first and last columns and rows; the word above it, or
+// below when there is no room above.
+void TPaintBox::paint_outlines(QPainter &painter) const {
+    QFont small = font();
+    small.setPixelSize(10);
+    painter.setFont(small);
+    for (const picture_outline &o : outlines_) {
+        painter.setPen(QPen(o.color, 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(o.area.adjusted(0, 0, -1, -1));
+        if (o.label.isEmpty())
+            continue;
+        const int top = o.area.top() >= 12 ? o.area.top() - 12 : o.area.bottom() + 2;
+        painter.drawText(QRect(o.area.left(), top, 200, 12), Qt::AlignLeft | Qt::AlignVCenter,
+                         o.label);
+    }
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent *event) {

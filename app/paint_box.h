@@ -6,17 +6,29 @@
 #include "paving/canvas.h"
 #include "paving/raster_canvas.h"
 
+#include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QRubberBand>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <mutex>
+#include <vector>
+
+class QPainter;
 
 namespace vantrelo {
 
 // A press and release nearer than this many pixels in both directions is a click, not a drag.
 inline constexpr int drag_threshold = 4;
+
+// A rectangle outlined over a paint box's picture, not drawn into it, with a word beside it.
+struct picture_outline {
+    QRect area;
+    QColor color;
+    QString label;
+};
 
 class TPaintBox : public QWidget, public canvas {
     Q_OBJECT
@@ -34,6 +46,9 @@ class TPaintBox : public QWidget, public canvas {
     void rectangle(int x1, int y1, int x2, int y2) override;
     // Shows a whole picture of the paint box's size in place of what it showed.
     void show_picture(const raster_canvas &picture);
+    // Outlines shown over the picture until the next call; none by default.
+    void set_outlines(std::vector<picture_outline> outlines);
+    const std::vector<picture_outline> &outlines() const { return outlines_; }
     // Whether a drag with the left button shows a rubber band and ends in area_dragged; a click is
     // reported either way. Off at first.
     void set_dragging(bool allowed);
@@ -56,6 +71,7 @@ class TPaintBox : public QWidget, public canvas {
 
   private:
     void repaint_soon();
+    void paint_outlines(QPainter &painter) const;
     void repaint_dirty_area();
     void follow_drag(QPoint to);
     QRect dragged_area(QPoint to) const;
@@ -67,6 +83,7 @@ class TPaintBox : public QWidget, public canvas {
     // Gathers the rectangles of a frame's time into one repaint: a worker draws thousands of boxes
     // a second, and a paint event for each would keep the user-interface thread busy.
     QTimer repaint_timer_;
+    std::vector<picture_outline> outlines_;
 
     // A left-button press under way: where it began, and whether it has become a drag.
     bool dragging_allowed_ = false;

@@ -39,6 +39,7 @@ void run_controller::start(run_inputs run, const std::vector<std::string> &unwri
     stop_ = false;
     fit_image_ = fit_image;
     image_.reset();
+    finder_.reset();
     unwritten_files_ = unwritten_files;
     rounding_ = run.formulas.rounding;
     progress_ = pave_progress();
@@ -63,6 +64,7 @@ void run_controller::work(run_inputs &run) {
         const canvas &plane = *run.image_frame.paint_box;
         image_ = image_of_paving(drawn_, run.formulas, plane_of(run.image_frame), fit_image_,
                                  plane.client_width(), plane.client_height());
+        finder_.emplace(drawn_);
     } catch (...) {
         fault = fault_message(std::current_exception());
     }

@@ -7,6 +7,7 @@
 #include "app/number_format.h"
 #include "app/status_text.h"
 #include "interval/box.h"
+#include "paving/box_finder.h"
 #include "paving/figure.h"
 #include "paving/raster_canvas.h"
 #include "paving/run_inputs.h"
@@ -56,6 +57,9 @@ class run_controller : public QObject {
     const std::vector<figure_box> &drawn_boxes() const { return drawn_; }
     // The image of the last run's paving; none while a run is under way or after a fault.
     const std::optional<paving_image> &image() const { return image_; }
+    // Which of the last run's drawn boxes holds a point; none while a run is under way or after
+    // a fault.
+    const std::optional<box_finder> &finder() const { return finder_; }
 
   signals:
     void running_changed(bool running);
@@ -80,6 +84,7 @@ class run_controller : public QObject {
     std::vector<figure_box> drawn_;
     bool fit_image_ = false;
     std::optional<paving_image> image_;
+    std::optional<box_finder> finder_;
 
     // Shared with the worker.
     std::mutex progress_mutex_;

@@ -1,6 +1,8 @@
 // Opens the window, runs the start-up example and both menu examples to completion, sweeps the
 // mouse across the domain so that the image plane shows the probe's trail, and saves the window
-// after each as a PNG file in the folder given (start-up.png, m-function.png, ribbon-function.png).
+// after each as a PNG file in the folder given (start-up.png, m-function.png, ribbon-function.png),
+// then inspects a fuchsia box of the Ribbon function (ribbon-inspector.png) and zooms into the
+// start-up example (start-up-zoom.png).
 #include "app/main_window.h"
 #include "app/settings_dialog.h"
 
@@ -37,6 +39,46 @@ void sweep_probe(TForm1 &form) {
     QCoreApplication::processEvents();
 }
 
+void send_mouse(TForm1 &form, QEvent::Type type, QPoint p, Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(p), form.PaintBox1->mapToGlobal(QPointF(p)), Qt::LeftButton,
+                      held, Qt::NoModifier);
+    QApplication::sendEvent(form.PaintBox1, &event);
+}
+
+void click(TForm1 &form, QPoint p) {
+    send_mouse(form, QEvent::MouseButtonPress, p, Qt::LeftButton);
+    send_mouse(form, QEvent::MouseButtonRelease, p, Qt::NoButton);
+    QCoreApplication::processEvents();
+}
+
+// The middle of the widest run of fuchsia pixels in the middle row of the domain picture.
+QPoint fuchsia_point(TForm1 &form) {
+    const QImage shown = form.PaintBox1->grab().toImage();
+    const int y = shown.height() / 2;
+    int best = -1, best_length = 0, length = 0;
+    for (int x = 0; x < shown.width(); ++x) {
+        length = shown.pixelColor(x, y) == QColor(255, 0, 255) ? length + 1 : 0;
+        if (length > best_length) {
+            best_length = length;
+            best = x - length / 2;
+        }
+    }
+    return {best, y};
+}
+
+// A drag of the left button over the domain picture, as the zoom reads it.
+void drag(TForm1 &form, QPoint from, QPoint to) {
+    send_mouse(form, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    send_mouse(form, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton);
+    send_mouse(form, QEvent::MouseMove, to, Qt::LeftButton);
+    send_mouse(form, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
+bool save(TForm1 &form, const QDir &folder, const char *file) {
+    std::printf("%s: %s\n", file, form.status_line->text().toStdString().c_str());
+    return form.grab().save(folder.filePath(file));
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -54,10 +96,29 @@ int main(int argc, char *argv[]) {
             s.example->trigger();
         form.Button2->click();
         wait_for_run_end(form);
-        std::printf("%s: %s\n", s.file, form.status_line->text().toStdString().c_str());
         sweep_probe(form);
-        if (!form.grab().save(folder.filePath(s.file)))
+        if (!save(form, folder, s.file))
             return 1;
     }
+    // The inspector on a fuchsia box of the Ribbon function, then a zoom around it.
+    const QPoint fuchsia = fuchsia_point(form);
+    click(form, fuchsia);
+    if (!save(form, folder, "ribbon-inspector.png"))
+        return 1;
+    // A zoom keeps the degrees only where the zoomed domain keeps every preimage: the start-up
+    // example around the origin, where (+-x, +-y) stay inside.
+    form.Edit1->setText("x^2");
+    form.Edit2->setText("y^2");
+    form.Edit3->setText("-1");
+    form.Edit4->setText("1");
+    form.Edit5->setText("-0.1");
+    form.Edit6->setText("0.1");
+    form.Button2->click();
+    wait_for_run_end(form);
+    const QPoint middle(form.PaintBox1->width() / 2, form.PaintBox1->height() / 2);
+    drag(form, middle - QPoint(100, 60), middle + QPoint(100, 60));
+    wait_for_run_end(form);
+    if (!save(form, folder, "start-up-zoom.png"))
+        return 1;
     return errors.faults ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Screenshots of the window after a run of each example, under a virtual X server. The three
-# pictures go to <build>/screenshots/ and the M function's also to docs/ for the README.
+# Screenshots of the window after a run of each example, then of the inspector and of a zoom, under
+# a virtual X server. The pictures go to <build>/screenshots/, and three of them to docs/ for the
+# README.
 # The build folder is ./build unless BUILD_DIR names another.
 set -eu
 cd "$(dirname "$0")/.."
@@ -14,5 +15,7 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && xvfb-run -a -s "-screen 0 1280x1024x24" "$build/app/vantrelo_screenshot" "$out")
-cp "$out/m-function.png" "$root/docs/m-function.png"
-echo "Screenshots in $out; docs/m-function.png updated."
+for shot in m-function ribbon-inspector start-up-zoom; do
+    cp "$out/$shot.png" "$root/docs/$shot.png"
+done
+echo "Screenshots in $out; docs/m-function.png, docs/ribbon-inspector.png and docs/start-up-zoom.png updated."

@@ -87,7 +87,6 @@ void expect_consistent(const box_explanation &e) {
     }
 }
 
-box box_of(const world_rect &r) { return make_box(r.x_lo, r.x_hi, r.y_lo, r.y_hi); }
 
 // Up to count boxes of each degree, spread over the drawing order.
 std::map<int, std::vector<figure_box>> sample_by_degree(const std::vector<figure_box> &boxes,
