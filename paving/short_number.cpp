@@ -29,6 +29,9 @@ double scaled(double value, int k) {
 std::optional<double> nearest_multiple(double value, double lo, double hi, int k) {
     const double s = scaled(value, k);
     std::optional<double> best;
+    // The integer of the decimal text must be one that long long holds.
+    if (!(std::fabs(s) < 1e18))
+        return best;
     for (const double m : {std::floor(s), std::ceil(s)}) {
         const double candidate = decimal(m, k);
         if (candidate < lo || candidate > hi)
@@ -44,6 +47,8 @@ std::optional<double> nearest_multiple(double value, double lo, double hi, int k
 // Coarse grids first: every number of the interval then has the same leading digit place, or the
 // interval holds a power of ten, which the first grid that reaches it finds with one digit.
 double shortest_decimal(double value, double lo, double hi) {
+    if (!std::isfinite(value) || !std::isfinite(lo) || !std::isfinite(hi))
+        return value;
     if (lo <= 0 && 0 <= hi)
         return 0;
     const double magnitude = std::fmax(std::fabs(lo), std::fabs(hi));

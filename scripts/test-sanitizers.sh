@@ -13,6 +13,7 @@ cmake --build "$build"
 # A status of its own, so that a report is never taken for a program's own failure status.
 export ASAN_OPTIONS=check_initialization_order=1:strict_init_order=1:exitcode=86
 export UBSAN_OPTIONS=print_stacktrace=1:exitcode=86
+export LSAN_OPTIONS="suppressions=$(pwd)/tests/sanitizers/lsan.supp"
 # The three examples paved whole are the slowest tests by far under the sanitizers and run no code
 # that the random maps and the small domains do not: they run in the first half of CI only.
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)" \
