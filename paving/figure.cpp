@@ -143,13 +143,6 @@ void place_text_below(figure_layout &layout, const figure &f, const std::vector<
     }
 }
 
-box box_of(const world_rect &area) {
-    box b(2, true);
-    b[1] = interval(area.x_lo, area.x_hi);
-    b[2] = interval(area.y_lo, area.y_hi);
-    return b;
-}
-
 bool unbounded(double v) { return !(std::fabs(v) < big_bound); }
 
 bool drawable(const box &image) {
@@ -288,6 +281,13 @@ tcolor degree_color(int degree) {
     default:
         return clYellow;
     }
+}
+
+box box_of(const world_rect &area) {
+    box b(2, true);
+    b[1] = interval(area.x_lo, area.x_hi);
+    b[2] = interval(area.y_lo, area.y_hi);
+    return b;
 }
 
 figure_box drawn_box(const box &b, int degree) {
