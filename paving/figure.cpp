@@ -181,13 +181,6 @@ figure figure_of(std::vector<figure_box> boxes, const world_rect &world, const f
 
 } // namespace
 
-box box_of(const world_rect &area) {
-    box b(2, true);
-    b[1] = interval(area.x_lo, area.x_hi);
-    b[2] = interval(area.y_lo, area.y_hi);
-    return b;
-}
-
 figure_layout lay_out(const figure &f) {
     figure_layout layout;
     layout.world = shown(f.world);
@@ -288,6 +281,13 @@ tcolor degree_color(int degree) {
     default:
         return clYellow;
     }
+}
+
+box box_of(const world_rect &area) {
+    box b(2, true);
+    b[1] = interval(area.x_lo, area.x_hi);
+    b[2] = interval(area.y_lo, area.y_hi);
+    return b;
 }
 
 figure_box drawn_box(const box &b, int degree) {

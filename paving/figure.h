@@ -118,7 +118,7 @@ struct figure_setup {
 
 // A box as on_drawn gives it.
 figure_box drawn_box(const box &b, int degree);
-// The box of a world rectangle.
+// The box of the paving that an area was made of.
 box box_of(const world_rect &area);
 // The setup of a run's figures at the default size: its formulas as typed, its domain box, its
 // epsilon and its rounding.

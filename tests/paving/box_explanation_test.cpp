@@ -1,5 +1,6 @@
 // The proof's deciding step over hand-made clusters, and the retelling of the test of boxes that
 // real runs draw: it must agree with the degree the paving gave them.
+#include "example_degrees.h"
 #include "example_runs.h"
 #include "formulas.h"
 #include "interval/fp_fault.h"
@@ -87,7 +88,6 @@ void expect_consistent(const box_explanation &e) {
     }
 }
 
-
 // Up to count boxes of each degree, spread over the drawing order.
 std::map<int, std::vector<figure_box>> sample_by_degree(const std::vector<figure_box> &boxes,
                                                         std::size_t count) {
@@ -134,11 +134,7 @@ explained_run explain_sample(const example_run &run, std::size_t count) {
 }
 
 TEST(BoxExplanation, BoxesOfTheThreeExamples) {
-    const struct {
-        const char *name;
-        std::vector<int> degrees;
-    } examples[] = {{"start", {0, 4}}, {"m", {0, 1}}, {"ribbon", {0, 1, 2}}};
-    for (const auto &example : examples) {
+    for (const example_degrees &example : degrees_of_the_examples) {
         SCOPED_TRACE(example.name);
         const explained_run seen = explain_sample(pave_example(example.name, paving_epsilon), 12);
         std::vector<int> degrees;
