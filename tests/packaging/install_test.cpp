@@ -65,6 +65,14 @@ constexpr installed_file installed_files[] = {
     {"share/applications/vantrelo.desktop", false},
     {"share/icons/hicolor/scalable/apps/vantrelo.svg", false},
     {"share/man/man1/vantrelo-cli.1.gz", false},
+#ifdef VANTRELO_PYTHON_MODULE_FILE
+    {"lib/python3/dist-packages/vantrelo/" VANTRELO_PYTHON_MODULE_FILE, true},
+    {"lib/python3/dist-packages/vantrelo/__init__.py", false},
+    {"lib/python3/dist-packages/vantrelo/__init__.pyi", false},
+    {"lib/python3/dist-packages/vantrelo/plot.py", false},
+    {"lib/python3/dist-packages/vantrelo/py.typed", false},
+    {"lib/python3/dist-packages/vantrelo/study.py", false},
+#endif
 };
 
 class InstalledTree : public testing::Test {

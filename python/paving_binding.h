@@ -1,0 +1,15 @@
+// The paving of the Python module: a run through the run driver, as the command line makes it.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+namespace vantrelo {
+
+// _pave: the drawn boxes, their degrees and the tally of a run.
+void bind_paving(pybind11::module_ &m);
+
+// A bound given as a str is its text; a number is written as the shortest text that reads back
+// as the same double.
+std::string bound_text(const pybind11::handle &bound);
+
+} // namespace vantrelo
