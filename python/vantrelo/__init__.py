@@ -109,7 +109,7 @@ def pave(f1, f2, x=(-1, 1), y=(-0.1, 0.1), epsilon=default_epsilon, rigorous=Fal
             ``vantrelo-cli --f1/--f2``.
         x, y: (lower, upper) bounds of the domain. A float is given to the run as the shortest
             text that reads back as the same double; a str is read as the command line reads
-            ``--x LO HI``.
+            ``--x LO HI``. The defaults are the start example's domain.
         epsilon: boxes no wider than this are drawn undecided (yellow).
         rigorous: round outward, as ``--rigorous``; boxes where F1 or F2 is nowhere defined are
             then drawn light grey (degree -1) instead of faulting.
