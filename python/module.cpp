@@ -44,11 +44,9 @@ void bind_errors(py::module_ &m) {
 
 std::optional<std::pair<double, double>> enclosure(const std::string &formula, const py::tuple &x,
                                                    const py::tuple &y, bool rigorous) {
-    if (x.size() != 2 || y.size() != 2)
-        throw py::value_error("x and y are (lower, upper) pairs");
-    const interval v =
-        calculate(formula, bound_text(x[0]), bound_text(x[1]), bound_text(y[0]), bound_text(y[1]),
-                  rigorous ? rounding_mode::rigorous : rounding_mode::nearest);
+    const run_texts t = run_texts_of(formula, "", x, y);
+    const interval v = calculate(formula, t.x_lower, t.x_upper, t.y_lower, t.y_upper,
+                                 rigorous ? rounding_mode::rigorous : rounding_mode::nearest);
     if (v.empty)
         return std::nullopt;
     return std::pair(v.lower(), v.upper());

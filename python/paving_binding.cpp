@@ -132,16 +132,19 @@ std::string bound_text(const py::handle &bound) {
     return std::string(text, end.ptr);
 }
 
+run_texts run_texts_of(const std::string &f1, const std::string &f2, const py::tuple &x,
+                       const py::tuple &y) {
+    if (x.size() != 2 || y.size() != 2)
+        throw py::value_error("x and y are (lower, upper) pairs");
+    return {f1, f2, bound_text(x[0]), bound_text(x[1]), bound_text(y[0]), bound_text(y[1])};
+}
+
 void bind_paving(py::module_ &m) {
     m.def(
         "_pave",
         [](const std::string &f1, const std::string &f2, const py::tuple &x, const py::tuple &y,
            double epsilon, bool rigorous, unsigned threads) {
-            if (x.size() != 2 || y.size() != 2)
-                throw py::value_error("x and y are (lower, upper) pairs");
-            const run_texts texts{
-                f1, f2, bound_text(x[0]), bound_text(x[1]), bound_text(y[0]), bound_text(y[1])};
-            return pave_texts(texts, epsilon, rigorous, threads);
+            return pave_texts(run_texts_of(f1, f2, x, y), epsilon, rigorous, threads);
         },
         py::arg("f1"), py::arg("f2"), py::arg("x"), py::arg("y"), py::arg("epsilon"),
         py::arg("rigorous"), py::arg("threads"));
