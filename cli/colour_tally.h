@@ -12,6 +12,11 @@ namespace vantrelo {
 // light grey.
 inline constexpr const char *colour_names[5] = {"yellow", "red", "fuchsia", "black", "green"};
 
+// The colour of the boxes of a degree: colour_names, or "light grey" outside the domain of f.
+inline const char *colour_name(int degree) {
+    return degree == outside_domain ? "light grey" : colour_names[degree];
+}
+
 struct colour_tally {
     // By degree, index 0 for the undecided boxes, as in pave_progress; then the boxes outside the
     // domain of f.

@@ -37,8 +37,8 @@ bool figure_recorder::needs_image() const {
 
 // The window's domain picture is drawn as the run goes; everything else is made of the boxes.
 bool figure_recorder::keeps_boxes() const {
-    return needs_image() || !options_.svg_file.empty() || !options_.pdf_file.empty() ||
-           (options_.annotate && !options_.png_file.empty());
+    return needs_image() || options_.explain_point || !options_.svg_file.empty() ||
+           !options_.pdf_file.empty() || (options_.annotate && !options_.png_file.empty());
 }
 
 void figure_recorder::add(const box &b, int degree) {

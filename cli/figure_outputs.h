@@ -33,8 +33,10 @@ class figure_recorder {
   public:
     explicit figure_recorder(const cli_options &options) : options_(options) {}
 
-    // Each drawn box, in drawing order; kept only when a picture or figure needs it.
+    // Each drawn box, in drawing order; kept only when a picture, a figure or --explain needs it.
     void add(const box &b, int degree);
+    // The boxes kept so far, until write() hands them over.
+    const std::vector<figure_box> &boxes() const { return boxes_; }
     // The run's formulas and domain, once the run has read them.
     void bind(const run_inputs &inputs);
     // Writes the pictures and figures to their temporary names, handing the kept boxes over to

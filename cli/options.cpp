@@ -3,6 +3,7 @@
 #include "paving/example_maps.h"
 #include "paving/map_file.h"
 #include "paving/number_text.h"
+#include "paving/run_driver.h"
 
 #include <algorithm>
 #include <charconv>
@@ -34,6 +35,7 @@ class option_reader {
                 options_.texts.*overridable[k] = *overrides_[k];
             }
         }
+        check_explain();
         return options_;
     }
 
@@ -43,6 +45,19 @@ class option_reader {
     cli_options options_;
     std::string example_ = "start";
     std::array<std::optional<std::string>, 6> overrides_;
+
+    // The explanation takes standard output and needs a paving.
+    void check_explain() const {
+        if (!options_.explain_point) {
+            return;
+        }
+        if (options_.eval_formula) {
+            throw usage_error("--explain needs a run: --eval paves nothing");
+        }
+        if (options_.boxes_on_standard_output()) {
+            throw usage_error("--explain takes standard output: --boxes needs a file");
+        }
+    }
 
     void read_option(const std::string &option) {
         if (read_record_option(option)) {
@@ -56,6 +71,8 @@ class option_reader {
             options_.rounding = rounding_mode::rigorous;
         } else if (option == "--eval") {
             options_.eval_formula = value(option);
+        } else if (option == "--explain") {
+            read_point(option);
         } else if (option == "--reference") {
             options_.engine = paving_engine::reference;
         } else if (option == "--threads") {
@@ -205,6 +222,19 @@ class option_reader {
         overrides_[first + 1] = args_[next_++];
     }
 
+    // Each coordinate is read as a bound is.
+    void read_point(const std::string &option) {
+        if (next_ + 2 > args_.size()) {
+            throw usage_error(option + " needs two values, X and Y");
+        }
+        try {
+            const double x = read_bound(args_[next_++], "X of --explain");
+            options_.explain_point = {{x, read_bound(args_[next_++], "Y of --explain")}};
+        } catch (const run_error &e) {
+            throw usage_error(e.what());
+        }
+    }
+
     std::string value(const std::string &option) {
         if (next_ == args_.size()) {
             throw usage_error(option + " needs a value");
@@ -321,6 +351,13 @@ with their share of the domain's area, all the boxes and the time.
                    defined are drawn light grey
   --eval TEXT      print the enclosure of formula TEXT over [x] x [y] as "LO HI"
                    (or "empty") and pave nothing; a bound pair may be one point
+  --explain X Y    print, instead of the summary line, why the drawn box that holds
+                   the point (X, Y) has its colour, as JSON: the box, its degree and
+                   colour, its image enclosure, whether the test's search stopped
+                   early, and each cluster of candidate preimages with the step
+                   that decided its proof ("proven", "jacobian not regular",
+                   "newton image not inside", ...); printed also with --quiet.
+                   A point outside the domain or on no drawn box fails the run
   --reference      pave with the reference engine: one box at a time, every
                    enclosure computed anew (the same boxes, slower)
   --threads N      threads of the default engine (default: one per core)

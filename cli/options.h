@@ -54,6 +54,9 @@ struct cli_options {
     std::optional<std::filesystem::path> latex_folder = std::filesystem::path(".");
     // --eval: the formula whose enclosure over [x] x [y] is printed instead of a run.
     std::optional<std::string> eval_formula;
+    // --explain: the point of the domain whose drawn box is explained on standard output, as
+    // JSON, instead of the summary line.
+    std::optional<std::array<double, 2>> explain_point;
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -1,6 +1,7 @@
 #include "cli/run_cli.h"
 
 #include "cli/boxes_csv.h"
+#include "cli/explain_json.h"
 #include "cli/figure_outputs.h"
 #include "cli/options.h"
 #include "cli/output_paths.h"
@@ -65,8 +66,10 @@ void report_unwritten(const std::vector<std::string> &unwritten, const cli_conso
 }
 
 // Fills the record's boxes, areas and unwritten files as the run goes; the caller times it.
-void run_window_paving(headless_window &window, const cli_options &options, boxes_csv *csv,
-                       figure_recorder &figures, const cli_console &console, run_record &record) {
+// Returns what the paving read.
+run_inputs run_window_paving(headless_window &window, const cli_options &options, boxes_csv *csv,
+                             figure_recorder &figures, const cli_console &console,
+                             run_record &record) {
     progress_line progress(console.err);
     run_settings settings;
     // Standard output holds the summary alone: a script reads it.
@@ -93,11 +96,14 @@ void run_window_paving(headless_window &window, const cli_options &options, boxe
     if (console.err_is_terminal && !options.quiet) {
         paving.on_progress = [&](const pave_progress &p) { progress.show(p); };
     }
+    if (options.explain_point)
+        check_explained_point(*options.explain_point, options.texts);
     const prepared_run run = prepare_run(window, settings);
     figures.bind(run.inputs);
     record.unwritten_files = run.unwritten_files;
     report_unwritten(run.unwritten_files, console);
     pave(run.inputs);
+    return run.inputs;
 }
 
 // A summary lost on a closed pipe or a full disk is a failed run. The stream may not say why;
@@ -146,6 +152,11 @@ void commit_record_alone(const staged_outputs &outputs, const cli_options &optio
     }
 }
 
+int fail(const cli_console &console, const std::string &message) {
+    console.err << program_name << ": " << message << '\n';
+    return exit_failed;
+}
+
 bool stopped(const cli_console &console) { return console.stop != nullptr && console.stop->load(); }
 
 int run(const cli_options &options, const cli_console &console) {
@@ -162,8 +173,10 @@ int run(const cli_options &options, const cli_console &console) {
         record.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
+    run_inputs inputs;
     try {
-        run_window_paving(window, options, csv ? &*csv : nullptr, figures, console, record);
+        inputs =
+            run_window_paving(window, options, csv ? &*csv : nullptr, figures, console, record);
     } catch (const std::exception &) {
         stop_clock();
         record.outcome = outcome_of(std::current_exception());
@@ -182,13 +195,27 @@ int run(const cli_options &options, const cli_console &console) {
     if (csv) {
         csv->close();
     }
+    // Before write(), which takes the kept boxes. The other outputs stand without it.
+    std::optional<std::string> explanation;
+    std::string unexplained;
+    if (options.explain_point) {
+        try {
+            explanation = explanation_json_text(inputs, figures.boxes(), *options.explain_point);
+        } catch (const point_unexplained &e) {
+            unexplained = e.what();
+        }
+    }
     figures.write(window, {outputs.png.get(), outputs.image_png.get()}, outputs.figures);
     if (outputs.summary_json) {
         outputs.summary_json->write(summary_json_text(options, record));
     }
     outputs.commit_all();
     errno = 0;
-    if (!options.quiet) {
+    if (!unexplained.empty())
+        return fail(console, unexplained);
+    if (explanation) {
+        console.out << *explanation;
+    } else if (!options.quiet) {
         // Standard output that holds the boxes holds nothing else.
         std::ostream &summary = options.boxes_on_standard_output() ? console.err : console.out;
         summary << summary_text(record.tally, domain_area(options.texts).value_or(0),
@@ -208,11 +235,6 @@ int print_enclosure(const cli_options &options, const cli_console &console) {
     console.out << enclosure_text(v) << '\n';
     flush_standard_output(console.out);
     return exit_done;
-}
-
-int fail(const cli_console &console, const std::string &message) {
-    console.err << program_name << ": " << message << '\n';
-    return exit_failed;
 }
 
 } // namespace

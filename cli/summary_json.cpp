@@ -70,7 +70,7 @@ QJsonObject colours(const colour_tally &tally, const std::optional<long double> 
         all.insert(colour_names[degree],
                    colour(degree, tally.drawn[degree], tally.area[degree], domain_area));
     }
-    all.insert("light grey",
+    all.insert(colour_name(outside_domain),
                colour(outside_domain, tally.outside, tally.outside_area, domain_area));
     return all;
 }

@@ -143,13 +143,6 @@ void place_text_below(figure_layout &layout, const figure &f, const std::vector<
     }
 }
 
-box box_of(const world_rect &area) {
-    box b(2, true);
-    b[1] = interval(area.x_lo, area.x_hi);
-    b[2] = interval(area.y_lo, area.y_hi);
-    return b;
-}
-
 bool unbounded(double v) { return !(std::fabs(v) < big_bound); }
 
 bool drawable(const box &image) {
@@ -290,6 +283,13 @@ tcolor degree_color(int degree) {
     }
 }
 
+box box_of(const world_rect &area) {
+    box b(2, true);
+    b[1] = interval(area.x_lo, area.x_hi);
+    b[2] = interval(area.y_lo, area.y_hi);
+    return b;
+}
+
 figure_box drawn_box(const box &b, int degree) {
     return {{b[1].lower(), b[1].upper(), b[2].lower(), b[2].upper()}, degree};
 }
@@ -324,9 +324,9 @@ std::vector<figure_box> image_boxes(const std::vector<figure_box> &domain_boxes,
     return images;
 }
 
-world_rect fitted_plane(const std::vector<figure_box> &boxes) {
+world_rect hull_of(std::span<const figure_box> boxes) {
     if (boxes.empty())
-        return default_image_plane();
+        return {};
     world_rect hull = boxes.front().area;
     for (const figure_box &b : boxes) {
         hull.x_lo = std::min(hull.x_lo, b.area.x_lo);
@@ -334,7 +334,11 @@ world_rect fitted_plane(const std::vector<figure_box> &boxes) {
         hull.y_lo = std::min(hull.y_lo, b.area.y_lo);
         hull.y_hi = std::max(hull.y_hi, b.area.y_hi);
     }
-    return shown(hull);
+    return hull;
+}
+
+world_rect fitted_plane(const std::vector<figure_box> &boxes) {
+    return boxes.empty() ? default_image_plane() : shown(hull_of(boxes));
 }
 
 void draw_figure_boxes(canvas &c, const world_rect &plane, const std::vector<figure_box> &boxes) {

@@ -11,6 +11,7 @@
 #include "paving/run_window.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,8 @@ struct figure_setup {
 
 // A box as on_drawn gives it.
 figure_box drawn_box(const box &b, int degree);
+// The box of the paving that an area was made of.
+box box_of(const world_rect &area);
 // The setup of a run's figures at the default size: its formulas as typed, its domain box, its
 // epsilon and its rounding.
 figure_setup figure_setup_of(const run_inputs &inputs, const run_texts &texts);
@@ -128,6 +131,8 @@ world_rect default_image_plane();
 // enclosure is empty, not a number or unbounded (a bound at or beyond big_bound) are left out.
 std::vector<figure_box> image_boxes(const std::vector<figure_box> &domain_boxes,
                                     const map_formulas &f);
+// The smallest rectangle that holds the boxes; all zero when there are none.
+world_rect hull_of(std::span<const figure_box> boxes);
 // The hull of the boxes, a range of zero width widened to one; the default image plane when there
 // are no boxes.
 world_rect fitted_plane(const std::vector<figure_box> &boxes);

@@ -88,6 +88,13 @@ std::optional<tab_disjoint> promising_clusters(const map_formulas &f, const box 
     return gather(f, X, Y, eps, true);
 }
 
+proof_step cluster_proof_step(const map_formulas &f, const box &cluster, const box &Y) {
+    const walked_formulas walked{f};
+    if (f.rounding == rounding_mode::rigorous)
+        return preimage_proof::deciding_step(cluster, Y, walked, preimage_proof::unguarded{});
+    return preimage_proof::deciding_step(cluster, Y, walked, preimage_proof::guarded{});
+}
+
 int proven_count(const map_formulas &f, const tab_disjoint &clusters, const box &Y) {
     return preimage_proof::proven_count(clusters, Y, walked_formulas{f});
 }

@@ -4,6 +4,7 @@
 #include "interval/box.h"
 #include "paving/clusters.h"
 #include "paving/map_formulas.h"
+#include "paving/proof_step.h"
 
 #include <optional>
 
@@ -20,6 +21,9 @@ tab_disjoint candidate_clusters(const map_formulas &f, const box &X, const box &
 // (preimage_proof::dooms_its_cluster): what the preimage test gathers.
 std::optional<tab_disjoint> promising_clusters(const map_formulas &f, const box &X, const box &Y,
                                                double eps);
+// The step that decides the proof over one cluster, each step's own arithmetic checked for faults
+// in rounding to nearest.
+proof_step cluster_proof_step(const map_formulas &f, const box &cluster, const box &Y);
 // The number of clusters when each provably holds exactly one preimage of every point of Y; else 0.
 int proven_count(const map_formulas &f, const tab_disjoint &clusters, const box &Y);
 // The proven number of preimages in X of every point of Y, or 0 when nothing could be proven.

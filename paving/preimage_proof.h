@@ -6,6 +6,7 @@
 #include "interval/fp_fault.h"
 #include "interval/rigorous.h"
 #include "paving/clusters.h"
+#include "paving/proof_step.h"
 
 #include <cstddef>
 
@@ -93,39 +94,48 @@ struct guarded {
 };
 
 // The Jacobian is regular over the cluster and the Newton operator maps the cluster into itself,
-// so each point of Y has exactly one preimage in it. An undefined (empty) enclosure proves nothing,
-// nor does a step of the proof that faults, as guard tells. Faults in the enclosures of the
-// formulas stay raised. Formulas has image(box), jacobian(box) and rounding().
+// so each point of Y has exactly one preimage in it: proof_step::proven. An undefined (empty)
+// enclosure proves nothing, nor does a step of the proof that faults, as guard tells. Faults in
+// the enclosures of the formulas stay raised. Formulas has image(box), jacobian(box) and
+// rounding().
 //
 // In rigorous mode the enclosures hold the true ranges, and the theorem behind the test needs f
 // continuously differentiable over the whole cluster: F1, F2 and their derivatives must be defined
 // and continuous there (no empty or partial enclosure), and f at the midpoint is the enclosure over
 // the point box.
 template <typename Formulas, typename Guard>
-bool proves_one_preimage(const box &cluster, const box &Y, const Formulas &f, Guard guard) {
+proof_step deciding_step(const box &cluster, const box &Y, const Formulas &f, Guard guard) {
     const rounding_mode mode = f.rounding();
     const bool rigorous = mode == rounding_mode::rigorous;
     const box jac = f.jacobian(cluster);
-    if (rigorous ? has_gap(jac) || has_gap(f.image(cluster)) : has_empty_component(jac))
-        return false;
+    if (rigorous ? has_gap(jac) : has_empty_component(jac))
+        return proof_step::jacobian_undefined;
+    if (rigorous && has_gap(f.image(cluster)))
+        return proof_step::image_undefined;
     bool regular = false;
     box m;
     if (!guard([&] {
             regular = !contains(determinant(jac, mode), 0.0);
             m = midpoint(cluster);
-        }) ||
-        !regular) {
-        return false;
-    }
+        }))
+        return proof_step::fault;
+    if (!regular)
+        return proof_step::jacobian_not_regular;
     const box image = f.image(m);
     if (rigorous && has_gap(image))
-        return false;
+        return proof_step::image_undefined;
     bool inside = false;
-    const bool clean = guard([&] {
-        const box newton = newton_image(m, jac, image, Y, mode);
-        inside = !has_empty_component(newton) && subset(newton, cluster);
-    });
-    return clean && inside;
+    if (!guard([&] {
+            const box newton = newton_image(m, jac, image, Y, mode);
+            inside = !has_empty_component(newton) && subset(newton, cluster);
+        }))
+        return proof_step::fault;
+    return inside ? proof_step::proven : proof_step::newton_not_inside;
+}
+
+template <typename Formulas, typename Guard>
+bool proves_one_preimage(const box &cluster, const box &Y, const Formulas &f, Guard guard) {
+    return deciding_step(cluster, Y, f, guard) == proof_step::proven;
 }
 
 template <typename Formulas, typename Guard>

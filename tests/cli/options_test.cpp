@@ -70,6 +70,15 @@ TEST(parse_options, reads_the_output_files_and_switches) {
     EXPECT_TRUE(options.help);
 }
 
+TEST(parse_options, reads_the_explained_point_as_bounds) {
+    EXPECT_EQ(parse_options({}).explain_point, std::nullopt);
+    const std::optional<std::array<double, 2>> point =
+        parse_options({"--explain", " -1e-3 ", "+2.5"}).explain_point;
+    ASSERT_TRUE(point);
+    EXPECT_EQ((*point)[0], -1e-3);
+    EXPECT_EQ((*point)[1], 2.5);
+}
+
 TEST(parse_options, reads_the_record_and_latex_options) {
     const cli_options plain = parse_options({});
     EXPECT_EQ(plain.summary_json_file, "");
@@ -173,6 +182,12 @@ const bad_case bad_cases[] = {
     {{"--latex-dir", ""}, "--latex-dir needs a folder name"},
     {{"--summary-json", "-"},
      "--summary-json needs a file: standard output holds the summary line"},
+    {{"--explain", "1"}, "--explain needs two values, X and Y"},
+    {{"--explain", "1,5", "0"}, "X of --explain \"1,5\" is not a number"},
+    {{"--explain", "0", "inf"}, "Y of --explain \"inf\" is not a finite number"},
+    {{"--explain", "0", "0", "--eval", "x"}, "--explain needs a run: --eval paves nothing"},
+    {{"--boxes", "-", "--explain", "0", "0"},
+     "--explain takes standard output: --boxes needs a file"},
 };
 
 TEST(parse_options, refuses_bad_command_lines) {
