@@ -9,6 +9,7 @@
 #include "paving/map_formulas.h"
 #include "paving/number_text.h"
 #include "paving/run_driver.h"
+#include "python/explain_binding.h"
 #include "python/paving_binding.h"
 
 #include <pybind11/stl.h>
@@ -121,6 +122,7 @@ PYBIND11_MODULE(_vantrelo, m) {
     bind_errors(m);
     bind_colours(m);
     bind_paving(m);
+    bind_explanation(m);
     m.attr("outside_domain") = outside_domain;
     m.attr("examples") = example_dicts();
     m.attr("default_epsilon") = paving_epsilon;

@@ -38,6 +38,7 @@ __all__ = [
     "derivative",
     "eval",
     "examples",
+    "explain",
     "legend_text",
     "outside_domain",
     "parse_map",
@@ -170,6 +171,36 @@ def derivative(formula, variable="x"):
         ValueError: a variable other than "x" or "y".
     """
     return _vantrelo._derivative(formula, variable)
+
+
+def explain(result_or_inputs, x, y):
+    """Why the drawn box that holds the point (x, y) has its colour: its preimage test retold, with
+    the fields ``vantrelo-cli --explain X Y`` prints.
+
+    Args:
+        result_or_inputs: a :class:`Paving`, or a map's inputs (a dict as :func:`study` takes, or
+            a map file's path), which is paved first.
+        x, y: the point; of several boxes that hold it (on a shared edge), the last drawn.
+
+    Returns:
+        A dict: "point" and "box" ({"x": {"lower", "upper"}, "y": ...}), "degree" and "colour" as
+        drawn, "examined" (wider than epsilon, so tested), "test_degree", "outcome" (what decided
+        the degree, "proven", "clusters meet", ...), "image" (the enclosures of F1 and F2 over the
+        box, None when empty), "early_stop", "clusters_meet", "faulted", "proven_clusters" and
+        "clusters" (each a box with the "step" that decided its proof).
+
+    Raises:
+        DomainError: a point outside the domain.
+        ValueError: a point that no drawn box holds (boxes of 5 or more preimages are not drawn).
+    """
+    result = result_or_inputs
+    if not isinstance(result, Paving):
+        inputs = _study_module.map_inputs(result_or_inputs)
+        result = pave(inputs["f1"], inputs["f2"], x=inputs["x"], y=inputs["y"],
+                      epsilon=inputs["epsilon"], rigorous=inputs["mode"] == "rigorous")
+    return _vantrelo._explain(result.f1, result.f2, tuple(result.x), tuple(result.y),
+                              result.epsilon, result.rigorous, result.boxes, result.degrees,
+                              float(x), float(y))
 
 
 def parse_map(text):
