@@ -10,7 +10,8 @@ fonts-liberation2 xvfb xauth time
 clang-14 libclang-rt-14-dev
 texlive-latex-base texlive-lang-french texlive-pstricks texlive-latex-recommended
 texlive-science texlive-latex-extra ghostscript
-dpkg-dev desktop-file-utils groff-base libxml2-utils jq"
+dpkg-dev desktop-file-utils groff-base libxml2-utils jq
+pybind11-dev python3-dev python3-numpy python3-matplotlib python3-distributed python3-pytest"
 
 missing=""
 for p in $packages; do

@@ -65,6 +65,14 @@ constexpr installed_file installed_files[] = {
     {"share/applications/vantrelo.desktop", false},
     {"share/icons/hicolor/scalable/apps/vantrelo.svg", false},
     {"share/man/man1/vantrelo-cli.1.gz", false},
+#ifdef VANTRELO_PYTHON_MODULE_FILE
+    {"lib/python3/dist-packages/vantrelo/" VANTRELO_PYTHON_MODULE_FILE, false},
+    {"lib/python3/dist-packages/vantrelo/__init__.py", false},
+    {"lib/python3/dist-packages/vantrelo/__init__.pyi", false},
+    {"lib/python3/dist-packages/vantrelo/plot.py", false},
+    {"lib/python3/dist-packages/vantrelo/py.typed", false},
+    {"lib/python3/dist-packages/vantrelo/study.py", false},
+#endif
 };
 
 class InstalledTree : public testing::Test {
@@ -161,6 +169,23 @@ TEST_F(InstalledTree, ProgramsRunFromTheirInstalledPlace) {
     EXPECT_EQ(help.status, 0) << help.output;
     EXPECT_TRUE(help.output.starts_with("Usage: vantrelo-cli")) << help.output;
 }
+
+#ifdef VANTRELO_PYTHON_MODULE_FILE
+// The installed package imports and paves by itself, away from the build tree.
+TEST_F(InstalledTree, PythonModuleImportsFromItsInstalledPlace) {
+    // One word for the shell: the script holds no single quote.
+    const std::string script = "'import vantrelo; "
+                               "r = vantrelo.pave(\"x^2\", \"y^2\", epsilon=0.01); "
+                               "print(vantrelo.__file__, r.counts[\"green\"] > 0)'";
+    const command_result imported =
+        run("cd / && PYTHONPATH=" + quoted(prefix() / "lib/python3/dist-packages") + " " +
+            quoted(VANTRELO_PYTHON_EXECUTABLE) + " -c " + script);
+    EXPECT_EQ(imported.status, 0) << imported.output;
+    EXPECT_TRUE(imported.output.starts_with(
+        (prefix() / "lib/python3/dist-packages/vantrelo/__init__.py True").string()))
+        << imported.output;
+}
+#endif
 
 TEST_F(InstalledTree, DesktopEntryStartsTheInstalledProgramWithTheInstalledIcon) {
     auto keys = desktop_entry_keys(prefix() / "share/applications/vantrelo.desktop");
