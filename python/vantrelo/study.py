@@ -27,16 +27,16 @@ def _default_map():
     return {**start, "epsilon": _vantrelo.default_epsilon, "mode": "nearest"}
 
 
-def map_inputs(spec):
-    """A map's full inputs, as a dict with f1, f2, x, y, epsilon and mode: spec is a dict of any
+def map_inputs(entry):
+    """A map's full inputs, as a dict with f1, f2, x, y, epsilon and mode: entry is a dict of any
     of these keys or the path of a map file (docs/map-files.md); the keys it leaves out come from
     the start example, with epsilon 0.001 and mode "nearest"."""
-    if isinstance(spec, (str, os.PathLike)):
-        spec = _vantrelo._read_map(os.fspath(spec))
-    unknown = set(spec) - set(_default_map())
+    if isinstance(entry, (str, os.PathLike)):
+        entry = _vantrelo._read_map(os.fspath(entry))
+    unknown = set(entry) - set(_default_map())
     if unknown:
         raise ValueError(f"unknown keys of a map: {sorted(unknown)}")
-    inputs = {**_default_map(), **spec}
+    inputs = {**_default_map(), **entry}
     inputs["x"] = tuple(inputs["x"])
     inputs["y"] = tuple(inputs["y"])
     if inputs["mode"] not in ("nearest", "rigorous"):
@@ -112,7 +112,7 @@ def study(maps, client=None, values=None, threads=1):
     """
     if values is not None:
         maps = expand(maps, values)
-    inputs = [map_inputs(spec) for spec in maps]
+    inputs = [map_inputs(entry) for entry in maps]
     if client is None:
         return [run_map(one, threads) for one in inputs]
     futures = client.map(run_map, inputs, threads=threads, pure=False)
