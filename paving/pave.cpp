@@ -172,9 +172,10 @@ void paving_run::check_room_for_halves() const {
     const std::size_t waiting = work_.size() + taken_ + 2;
     if (waiting <= list_budget_ / waiting_box_bytes)
         return;
-    throw budget_exceeded(budget::memory, "the work list would pass " + size_text(list_budget_) + " (of a " +
-                          size_text(memory_budget(options_)) +
-                          " memory budget): raise epsilon or narrow the domain");
+    throw budget_exceeded(budget::memory,
+                          "the work list would pass " + size_text(list_budget_) + " (of a " +
+                              size_text(memory_budget(options_)) +
+                              " memory budget): raise epsilon or narrow the domain");
 }
 
 box paving_run::take() {

@@ -15,8 +15,7 @@ enum class budget { time, memory };
 // message says which and what to change.
 class budget_exceeded : public run_error {
   public:
-    budget_exceeded(budget which, const std::string &message)
-        : run_error(message), which_(which) {}
+    budget_exceeded(budget which, const std::string &message) : run_error(message), which_(which) {}
     budget which() const { return which_; }
 
   private:

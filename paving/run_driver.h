@@ -44,9 +44,9 @@ expression checked_formula(const std::string &label, const std::string &text,
 double read_bound(const std::string &text, const char *field);
 
 // Reads the window's texts, blanks both planes, builds, differentiates and writes the six
-// formulas, if the settings name a folder for them. Throws run_error (domain_refused for a bound that is not a finite number) or
-// arithmetic_fault. A LaTeX file that cannot be written does not stop the run: it is named in
-// unwritten_files.
+// formulas, if the settings name a folder for them. Throws run_error (domain_refused for a bound
+// that is not a finite number) or arithmetic_fault. A LaTeX file that cannot be written does not
+// stop the run: it is named in unwritten_files.
 prepared_run prepare_run(run_window &window, const run_settings &settings = {});
 // prepare_run, then pave; returns the unwritten files.
 std::vector<std::string> run_sivia(run_window &window, const run_settings &settings = {});
