@@ -98,13 +98,6 @@ bool strictly_inside(const interval &r, double c) { return r.lower() < c && c < 
 
 } // namespace
 
-interval::interval(double a, double b)
-    : lo(a > b ? b : a), hi(a > b ? a : b), non_degenerate(a != b) {}
-
-interval::interval(const interval &other)
-    : lo(other.lo), hi(other.hi), non_degenerate(other.non_degenerate && other.lo != other.hi),
-      empty(other.empty), partial(other.partial) {}
-
 void interval::set_upper(double v) {
     if (non_degenerate) {
         hi = v;

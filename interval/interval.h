@@ -35,8 +35,10 @@ class interval {
     // The point v.
     explicit interval(double v) : lo(v) {}
     // The bounds in either order; equal bounds give a point whose hi is that value.
-    interval(double a, double b);
-    interval(const interval &other);
+    interval(double a, double b) : lo(a > b ? b : a), hi(a > b ? a : b), non_degenerate(a != b) {}
+    interval(const interval &other)
+        : lo(other.lo), hi(other.hi), non_degenerate(other.non_degenerate && other.lo != other.hi),
+          empty(other.empty), partial(other.partial) {}
     interval &operator=(const interval &other) = default;
 
     double lower() const { return lo; }
