@@ -11,13 +11,15 @@ namespace {
 
 // Far-off corners are clamped well outside any surface, where they draw nothing wrong; NaN
 // corners fall to the low end. The margin keeps the canvas's own arithmetic away from overflow.
+// The conversion truncates toward zero by itself: a separate trunc() would switch the x87 unit's
+// rounding mode a second time, which costs more than the rest of the box's drawing.
 int to_pixel(long double v) {
     constexpr long double limit = INT_MAX / 2;
     if (!(v > -limit))
         return -static_cast<int>(limit);
     if (v > limit)
         return static_cast<int>(limit);
-    return static_cast<int>(std::trunc(v));
+    return static_cast<int>(v);
 }
 
 void prepare(canvas &c, tcolor brush, tcolor pen, tbrush_style style) {
