@@ -34,6 +34,15 @@ constexpr std::size_t chunk = 256;
 // The drawing thread takes fewer: it must be back soon to show the helpers more boxes.
 constexpr std::size_t drawing_chunk = 16;
 
+// The least the tree may keep, in bytes, when the memory budget allows it: with fewer nodes the
+// tests would make again, after each renewal, the levels they all share.
+constexpr std::size_t tree_floor_bytes = std::size_t{8} << 20;
+
+unsigned threads_of(const pave_options &options) {
+    return std::max(1u,
+                    options.threads != 0 ? options.threads : std::thread::hardware_concurrency());
+}
+
 // The target of a test as its walk compares it, read once.
 struct target_bounds {
     double lower[2], upper[2];
@@ -151,6 +160,49 @@ struct pending_box {
     std::size_t ticket = untested;
 };
 
+// Who reads the tree, and its renewal. A test reads the tree between enter() and leave(); once a
+// renewal is asked, no test enters, and the last one to leave renews the tree. Every operation is
+// sequentially consistent: a test that enters either counts as a reader when the renewing thread
+// looks, or sees the renewal asked and reads nothing.
+class tree_gate {
+  public:
+    void ask_renewal() {
+        int expected = open;
+        state_.compare_exchange_strong(expected, asked);
+    }
+
+    // False while a renewal is asked or under way: the caller reads nothing of the tree then, and
+    // may have renewed it itself.
+    template <typename Renew> bool enter(Renew renew) {
+        readers_.fetch_add(1);
+        if (state_.load() == open)
+            return true;
+        leave(renew);
+        return false;
+    }
+
+    // A reader that entered before the renewal was asked may still be reading when the one that
+    // takes it up looks: the renewal is left to it, as it leaves.
+    template <typename Renew> void leave(Renew renew) {
+        if (readers_.fetch_sub(1) != 1)
+            return;
+        int expected = asked;
+        if (!state_.compare_exchange_strong(expected, renewing))
+            return;
+        if (readers_.load() != 0) {
+            state_.store(asked);
+            return;
+        }
+        renew();
+        state_.store(open);
+    }
+
+  private:
+    enum : int { open, asked, renewing };
+    alignas(64) std::atomic<unsigned> readers_{0};
+    std::atomic<int> state_{open};
+};
+
 // The work list's front, tested ahead of the drawing by every thread, the drawing one included,
 // and settled strictly in list order: the drawing, the bisections and any fault come out exactly
 // as one box at a time would have them. Only the drawing thread touches the work list and the
@@ -162,17 +214,13 @@ class fast_engine {
         : rigorous_(inputs.formulas.rounding == rounding_mode::rigorous),
           table_(inputs.formulas.table(), inputs.formulas.rounding),
           tree_(inputs.domain, table_evaluator(table_)), run_(inputs),
-          slots_(std::make_unique<box_test[]>(lookahead)) {
-        const pave_options &options = inputs.options;
-        const unsigned threads = std::max(
-            1u, options.threads != 0 ? options.threads : std::thread::hardware_concurrency());
-        // The tree's part of the memory budget is shared out between the threads.
-        const std::size_t pairs = tree_budget(options) / kept_pair_bytes;
-        for (unsigned i = 0; i < threads; ++i)
-            workspaces_.push_back(std::make_unique<workspace>(pairs / threads, table_));
+          slots_(std::make_unique<box_test[]>(lookahead)), threads_(threads_of(inputs.options)),
+          most_pairs_(tree_budget(inputs.options) / kept_pair_bytes) {
+        for (unsigned i = 0; i < threads_; ++i)
+            workspaces_.push_back(std::make_unique<workspace>(store_budget(0), table_));
         // Telling the caller may throw too (out of memory): the helpers must not outlive this.
         try {
-            start_helpers(threads, options);
+            start_helpers(threads_, inputs.options);
         } catch (...) {
             close();
             throw;
@@ -183,8 +231,6 @@ class fast_engine {
 
     void run() {
         while (true) {
-            if (tree_full_.load(std::memory_order_relaxed))
-                renew_tree();
             refill();
             if (pending_.empty() || run_.stop_requested())
                 break;
@@ -212,7 +258,11 @@ class fast_engine {
     alignas(64) std::atomic<std::size_t> tail_{0};  // one past the last box shown to the helpers
     alignas(64) std::atomic<std::size_t> claim_{0}; // next test that no thread has taken
     std::atomic<unsigned> sleepers_{0};             // helpers asleep, waiting for work
-    std::atomic<bool> tree_full_{false};            // a store has spent its budget
+    const unsigned threads_;
+    const std::size_t most_pairs_; // the tree's part of the memory budget, in pairs
+    // The bytes of the work list as the drawing thread last saw them, for the tree's next budget.
+    std::atomic<std::size_t> list_bytes_{0};
+    tree_gate gate_;
     std::atomic<bool> closing_{false};
     std::mutex sleep_mutex_;
     std::condition_variable wake_;
@@ -275,6 +325,8 @@ class fast_engine {
             t.state.store(waiting, std::memory_order_relaxed);
             pending_.push_back({stored_box(), filled_++});
         }
+        list_bytes_.store(run_.waiting() * paving_run::waiting_box_bytes,
+                          std::memory_order_relaxed);
         const std::size_t shown = tail_.load(std::memory_order_relaxed);
         if (filled_ == shown) {
             return;
@@ -290,21 +342,26 @@ class fast_engine {
         }
     }
 
-    // Takes the next untested boxes, up to count of them, if any are shown.
+    // Takes the next untested boxes, up to count of them, if any are shown and the tree is not
+    // being renewed.
     bool claim_next(std::size_t count, workspace &w) {
         std::size_t i = claim_.load(std::memory_order_relaxed);
         std::size_t shown = tail_.load(std::memory_order_acquire);
-        while (i < shown) {
+        if (i >= shown || !gate_.enter([this] { renew_tree(); }))
+            return false;
+        bool claimed = false;
+        while (i < shown && !claimed) {
             const std::size_t end = std::min(i + count, shown);
-            if (claim_.compare_exchange_weak(i, end, std::memory_order_acq_rel)) {
-                for (; i < end; ++i) {
+            claimed = claim_.compare_exchange_weak(i, end, std::memory_order_acq_rel);
+            if (claimed) {
+                for (; i < end; ++i)
                     test(slot(i), w);
-                }
-                return true;
+            } else {
+                shown = tail_.load(std::memory_order_acquire);
             }
-            shown = tail_.load(std::memory_order_acquire);
         }
-        return false;
+        gate_.leave([this] { renew_tree(); });
+        return claimed;
     }
 
     // A helper without work looks again a few times before it sleeps: new boxes come with every
@@ -336,8 +393,8 @@ class fast_engine {
         } catch (...) {
             t.error = std::current_exception();
         }
-        if (w.store.full())
-            tree_full_.store(true, std::memory_order_relaxed);
+        if (w.store.nearly_full())
+            gate_.ask_renewal();
         t.state.store(tested, std::memory_order_release);
     }
 
@@ -345,20 +402,19 @@ class fast_engine {
     // every later test makes its own deep nodes again and drops them. Dropping the tree instead
     // lets it keep what the tests now under way share: the levels of the boxes being tested. The
     // tree is a cache of values that depend on the region alone, so the tests give the same bits.
-    // Every test shown to the helpers ends first, and none is shown meanwhile: no thread reads the
-    // tree while it is dropped, and the next tests are shown after it, through tail_.
+    // Runs with no test reading the tree (see tree_gate).
     void renew_tree() {
-        while (claim_next(drawing_chunk, *workspaces_.front())) {
-        }
-        const std::size_t shown = tail_.load(std::memory_order_relaxed);
-        for (std::size_t i = head_; i < shown; ++i) {
-            while (slot(i).state.load(std::memory_order_acquire) != tested)
-                pause();
-        }
         tree_.drop_nodes();
+        const std::size_t pairs = store_budget(list_bytes_.load(std::memory_order_relaxed));
         for (const std::unique_ptr<workspace> &w : workspaces_)
-            w->store.reset();
-        tree_full_.store(false, std::memory_order_relaxed);
+            w->store.reset(pairs);
+    }
+
+    // The pairs of each thread's store: the tree may take as many bytes as the work list, which
+    // the run needs in any case, and at least tree_floor_bytes, within the memory budget's part.
+    std::size_t store_budget(std::size_t list_bytes) const {
+        const std::size_t pairs = std::max(list_bytes, tree_floor_bytes) / kept_pair_bytes;
+        return std::min(pairs, most_pairs_) / threads_;
     }
 
     void settle(const pending_box &p) {

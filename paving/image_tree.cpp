@@ -153,10 +153,20 @@ image_tree::image_tree(const box &domain, const table_evaluator &formulas) {
 
 pair_store::~pair_store() {
     // A short last block is not the pool's size: it is freed with the store.
-    const std::size_t short_pairs = budget_ % block_pairs;
-    if (short_pairs != 0 && given_ > budget_ - short_pairs)
+    if (short_last_)
         blocks_.pop_back();
     pool().give(blocks_);
+}
+
+// A short last block is dropped when the budget changes: under the new one it may need to be whole.
+void pair_store::reset(std::size_t budget) {
+    if (short_last_ && budget != budget_) {
+        blocks_.pop_back();
+        short_last_ = false;
+        given_ = std::min(given_, blocks_.size() * block_pairs);
+    }
+    used_ = 0;
+    budget_ = budget;
 }
 
 // The last block holds only what is left of the budget, so that the store takes no more memory
@@ -164,12 +174,13 @@ pair_store::~pair_store() {
 node_pair *pair_store::allocate() {
     if (used_ >= budget_)
         return nullptr;
-    if (used_ == given_ && used_ % block_pairs == 0) {
+    const std::size_t block = used_ / block_pairs;
+    if (block == blocks_.size()) {
         const std::size_t left = budget_ - used_;
-        blocks_.push_back(left >= block_pairs ? pool().take()
-                                              : std::make_unique<node_pair[]>(left));
+        short_last_ = left < block_pairs;
+        blocks_.push_back(short_last_ ? std::make_unique<node_pair[]>(left) : pool().take());
     }
-    node_pair *pair = &blocks_[used_ / block_pairs][used_ % block_pairs];
+    node_pair *pair = &blocks_[block][used_ % block_pairs];
     if (used_ < given_) {
         std::destroy_at(pair);
         std::construct_at(pair);

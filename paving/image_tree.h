@@ -79,14 +79,18 @@ class pair_store {
     ~pair_store();
     // A fresh pair, or null once the budget is spent.
     node_pair *allocate();
-    bool full() const { return used_ >= budget_; }
-    // Takes back every pair it gave, to give them again afresh; nothing may read them any more.
-    void reset() { used_ = 0; }
+    // Seven eighths of the budget spent: the tests under way still find room for what they make
+    // while the tree is renewed.
+    bool nearly_full() const { return used_ >= budget_ - budget_ / 8; }
+    // Takes back every pair it gave, to give them again afresh under a new budget; nothing may
+    // read them any more.
+    void reset(std::size_t budget);
 
   private:
     std::vector<std::unique_ptr<node_pair[]>> blocks_;
+    bool short_last_ = false; // the last block holds fewer than block_pairs
     std::size_t used_ = 0;
-    std::size_t given_ = 0; // the most pairs ever given at once: those of blocks_
+    std::size_t given_ = 0; // the most pairs given at once since the blocks were taken
     std::size_t budget_;
 };
 

@@ -40,9 +40,11 @@ struct pave_options {
     paving_engine engine = paving_engine::fast;
     // Threads of the fast engine; 0 for one per core.
     unsigned threads = 0;
-    // Pairs of nodes the fast engine keeps in its bisection tree, kept_pair_bytes each, shared out
-    // between its threads; beyond them, nodes are made for one test and dropped. The memory budget
-    // bounds them further.
+    // The most pairs of nodes the fast engine keeps in its bisection tree, kept_pair_bytes each,
+    // shared out between its threads. Within that, the tree keeps as many bytes as the work list
+    // takes (at least 8 MB), and is dropped and made again from the root when that is spent;
+    // nodes it cannot keep are made for one test and dropped. The memory budget bounds them
+    // further.
     std::size_t kept_pairs = 1'000'000;
     // Bytes that the work list and the kept tree may take together; 0 for half the physical memory
     // or half the process's address space limit (ulimit -v), whichever is less, and at most 4 GB.
