@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstring>
+#include <new>
+#include <type_traits>
 #include <utility>
 
 namespace vantrelo {
@@ -23,10 +25,12 @@ constexpr char load_constant = 'k';
 constexpr char unshared = 'u';
 
 // The interval evaluator's step at a node of kind Op, with the kind known when compiling, so that
-// choosing the operation costs nothing when evaluating.
+// choosing the operation costs nothing when evaluating. The result is made in place, as the
+// operation returns it: no copy, so no normalising either, as an assignment would have it.
 template <typename Rules, node_op Op>
-[[gnu::flatten]] interval step_of_kind(const interval &l, const interval &r) {
-    return tree_walk::apply<Rules>(Op, l, r);
+[[gnu::flatten]] void step_of_kind(const interval &l, const interval &r, interval *out) {
+    static_assert(std::is_trivially_destructible_v<interval>);
+    ::new (out) interval(tree_walk::apply<Rules>(Op, l, r));
 }
 
 template <typename Rules, std::size_t... I>
@@ -134,7 +138,7 @@ void compiled_program::evaluate(const interval &x, const interval &y, interval *
             scratch[i] = op.constant;
             break;
         default:
-            scratch[i] = op.step(scratch[op.left], op.right >= 0 ? scratch[op.right] : none);
+            op.step(scratch[op.left], op.right >= 0 ? scratch[op.right] : none, &scratch[i]);
         }
     }
     for (std::size_t k = 0; k < outputs_.size(); ++k)

@@ -17,8 +17,10 @@
 
 namespace vantrelo {
 
-// One step of a compiled program: an operation of the formula language on its operands.
-using compiled_step = interval (*)(const interval &, const interval &);
+// One step of a compiled program: an operation of the formula language on its operands, written
+// into its slot. Returning the interval instead would have the caller read 16 bytes at once that
+// the operation wrote field by field, a stall of the store buffer at every step.
+using compiled_step = void (*)(const interval &, const interval &, interval *);
 
 class compiled_program {
   public:
