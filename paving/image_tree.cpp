@@ -114,30 +114,46 @@ box tree_node::image() const {
 namespace {
 
 // The region's components are the domain's, bisected: never empty nor partial, so their bounds and
-// non-degenerate flags say all of them.
-void fill(tree_node &n, const box &region, const table_evaluator &formulas) {
+// non-degenerate flags say all of them. Leaves the faults to the caller.
+void fill_values(tree_node &n, const box &region, const table_evaluator &formulas) {
     std::uint8_t flags = n.flags & tree_node::kept_bit;
     for (int i = 0; i < 2; ++i) {
         n.region_lo[i] = region[i + 1].lo;
         n.region_hi[i] = region[i + 1].hi;
         flags |= bit_if(region[i + 1].non_degenerate, tree_node::region_non_degenerate_bit[i]);
     }
-    n.faults = static_cast<std::uint8_t>(faults_of([&] {
-        const box image = formulas.image(region);
-        for (int i = 0; i < 2; ++i) {
-            const interval &f = image[i + 1];
-            n.image_lower[i] = f.lower();
-            n.image_upper[i] = f.upper();
-            flags |= bit_if(f.non_degenerate, tree_node::image_non_degenerate_bit[i]);
-            flags |= bit_if(f.empty, tree_node::image_empty_bit[i]);
-        }
-        n.width = width(region);
-    }));
+    const box image = formulas.image(region);
+    for (int i = 0; i < 2; ++i) {
+        const interval &f = image[i + 1];
+        n.image_lower[i] = f.lower();
+        n.image_upper[i] = f.upper();
+        flags |= bit_if(f.non_degenerate, tree_node::image_non_degenerate_bit[i]);
+        flags |= bit_if(f.empty, tree_node::image_empty_bit[i]);
+    }
+    n.width = width(region);
     n.flags = flags;
 }
 
+void fill(tree_node &n, const box &region, const table_evaluator &formulas) {
+    n.faults = static_cast<std::uint8_t>(faults_of([&] { fill_values(n, region, formulas); }));
+}
+
+// Reading the flags costs as much as a node's arithmetic, and a pair seldom raises any: the
+// flags are read once for the whole pair, and only a pair that raised some is made again part by
+// part to tell whose they are.
 void split(node_pair &pair, const tree_node &n, const table_evaluator &formulas) {
     box lower_half, upper_half;
+    if (raised_fp_faults() == 0) {
+        bisect(n.region(), lower_half, upper_half);
+        fill_values(pair.half[0], lower_half, formulas);
+        fill_values(pair.half[1], upper_half, formulas);
+        if (raised_fp_faults() == 0) {
+            for (tree_node &half : pair.half)
+                half.faults = half.split_faults = 0;
+            return;
+        }
+        fp_fault_scope again;
+    }
     const int faults = faults_of([&] { bisect(n.region(), lower_half, upper_half); });
     pair.half[0].split_faults = pair.half[1].split_faults = static_cast<std::uint8_t>(faults);
     fill(pair.half[0], lower_half, formulas);
