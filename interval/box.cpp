@@ -18,26 +18,7 @@ template <typename Make> box componentwise(int dim, Make make) {
 
 } // namespace
 
-box::box() = default;
-
-box::box(int n, bool wide) : empty(false), dim(n) {
-    if (n < 1 || n > max_dim)
-        throw std::length_error("a box has 1 to 4 components");
-    for (int i = 0; i < n; ++i)
-        comps[i].non_degenerate = wide;
-}
-
-// Component assignment, not copy construction: the fields are copied as they are.
-box::box(const box &other) : empty(other.empty), dim(other.dim) {
-    std::copy_n(other.comps.begin(), dim, comps.begin());
-}
-
-box &box::operator=(const box &other) {
-    std::copy_n(other.comps.begin(), other.dim, comps.begin());
-    empty = other.empty;
-    dim = other.dim;
-    return *this;
-}
+void box::refuse_dimension() { throw std::length_error("a box has 1 to 4 components"); }
 
 int widest_component(const box &b) {
     int best = 1;

@@ -3,6 +3,7 @@
 
 #include "interval/interval.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vantrelo {
@@ -21,16 +22,33 @@ class box {
     int dim = 1;
 
     // One point-0 component, flagged empty.
-    box();
+    box() = default;
     // n default components with non_degenerate set to wide; not flagged empty. n lies in 1 to
     // max_dim, or std::length_error is thrown.
-    box(int n, bool wide);
-    box(const box &other);
-    box &operator=(const box &other);
+    box(int n, bool wide) : empty(false), dim(n) {
+        if (n < 1 || n > max_dim)
+            refuse_dimension();
+        for (int i = 0; i < n; ++i)
+            comps[i].non_degenerate = wide;
+    }
+    // Component assignment, not copy construction: the fields are copied as they are. Inline, as
+    // the paving makes millions of boxes.
+    box(const box &other) : empty(other.empty), dim(other.dim) {
+        std::copy_n(other.comps.begin(), dim, comps.begin());
+    }
+    box &operator=(const box &other) {
+        std::copy_n(other.comps.begin(), other.dim, comps.begin());
+        empty = other.empty;
+        dim = other.dim;
+        return *this;
+    }
 
     // 1-based and unchecked.
     interval &operator[](int i) { return comps[i - 1]; }
     const interval &operator[](int i) const { return comps[i - 1]; }
+
+  private:
+    [[noreturn]] static void refuse_dimension();
 };
 
 // The lowest index among the widest components.
