@@ -2,7 +2,8 @@
 # Fine pavings: each example at epsilon 0.001 halved six times, one command-line run per cell,
 # timed with /usr/bin/time (wall seconds and peak resident memory). The reference engine stops at
 # 6.25e-5, where one run of it takes half a minute. Prints a Markdown table per example: time and
-# peak memory of both engines, the fast engine's growth per halving, the ratio and the boxes.
+# peak memory of both engines, the fast engine's growth per halving, the ratio and the boxes per
+# colour; then, from 6.25e-5 down, the fast engine on one thread and on two, and its speed-up.
 # Usage: bench/run-fine.sh [BUILD_DIR] [THREADS]   (default: build, one thread per core)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,38 +16,54 @@ cd "$scratch"
 epsilons="0.001 0.0005 0.00025 0.000125 0.0000625 0.00003125 0.000015625"
 reference_limit=0.0000625
 
-# "seconds peak_MB boxes" of one run.
+# "seconds peak_MB boxes_per_colour" of one run, the colours that occur as "red 158381, yellow
+# 266232" (no blanks inside a field: commas and underscores stand for them until printed).
 measure() {
     example=$1
     epsilon=$2
     shift 2
-    if [ "$threads" != 0 ]; then
-        set -- "$@" --threads "$threads"
-    fi
     /usr/bin/time -f "%e %M" -o time.txt "$build/cli/vantrelo-cli" --example "$example" \
         --epsilon "$epsilon" "$@" >summary.txt
-    boxes=$(sed -n 's/.*; \([0-9]*\) boxes in.*/\1/p' summary.txt)
-    awk -v boxes="$boxes" '{ printf "%s %.0f %s", $1, $2 / 1024, boxes }' time.txt
+    colours=$(sed 's/;.*//' summary.txt | tr ',' '\n' |
+        awk '$2 != 0 { printf "%s%s_%s", sep, $1, $2; sep = "," }')
+    awk -v colours="$colours" '{ printf "%s %.0f %s", $1, $2 / 1024, colours }' time.txt
 }
+
+# The threads option of the table's runs: one per core unless THREADS says otherwise.
+thread_option() {
+    if [ "$threads" != 0 ]; then
+        echo "--threads $threads"
+    fi
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
 
 for example in start m ribbon; do
     echo "### $example"
     echo
-    echo "| epsilon | fast (s) | growth | fast peak (MB) | reference (s) | reference peak (MB) | ratio | boxes |"
+    echo "| epsilon | fast (s) | growth | fast peak (MB) | reference (s) | reference peak (MB) | ratio | boxes per colour |"
     echo "|---|---|---|---|---|---|---|---|"
     previous=""
     for epsilon in $epsilons; do
-        set -- $(measure "$example" "$epsilon")
-        fast=$1 fast_mb=$2 boxes=$3
+        set -- $(measure "$example" "$epsilon" $(thread_option))
+        fast=$1 fast_mb=$2 colours=$(echo "$3" | sed 's/_/ /g; s/,/, /g')
         growth=$(awk -v p="$previous" -v f="$fast" 'BEGIN { if (p == "") print "-"; else printf "%.2f", f / p }')
         previous=$fast
-        reference="" reference_mb="" ratio=""
+        reference="" reference_mb="" times=""
         if awk -v e="$epsilon" -v l="$reference_limit" 'BEGIN { exit !(e >= l) }'; then
             set -- $(measure "$example" "$epsilon" --reference)
             reference=$1 reference_mb=$2
-            ratio=$(awk -v r="$reference" -v f="$fast" 'BEGIN { printf "%.1f", r / f }')
+            times=$(ratio "$reference" "$fast")
         fi
-        echo "| $epsilon | $fast | $growth | $fast_mb | $reference | $reference_mb | $ratio | $boxes |"
+        echo "| $epsilon | $fast | $growth | $fast_mb | $reference | $reference_mb | $times | $colours |"
+    done
+    echo
+    echo "| epsilon | fast, 1 thread (s) | fast, 2 threads (s) | speed-up |"
+    echo "|---|---|---|---|"
+    for epsilon in 0.0000625 0.00003125 0.000015625; do
+        one=$(measure "$example" "$epsilon" --threads 1 | cut -d' ' -f1)
+        two=$(measure "$example" "$epsilon" --threads 2 | cut -d' ' -f1)
+        echo "| $epsilon | $one | $two | $(ratio "$one" "$two") |"
     done
     echo
 done
