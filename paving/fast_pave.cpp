@@ -411,9 +411,11 @@ class fast_engine {
     }
 
     // The pairs of each thread's store: the tree may take as many bytes as the work list, which
-    // the run needs in any case, and at least tree_floor_bytes, within the memory budget's part.
+    // the run needs in any case, and at least tree_floor_bytes (or a quarter of the most it may
+    // keep, if less), within the memory budget's part.
     std::size_t store_budget(std::size_t list_bytes) const {
-        const std::size_t pairs = std::max(list_bytes, tree_floor_bytes) / kept_pair_bytes;
+        const std::size_t floor = std::min(tree_floor_bytes / kept_pair_bytes, most_pairs_ / 4);
+        const std::size_t pairs = std::max(list_bytes / kept_pair_bytes, floor);
         return std::min(pairs, most_pairs_) / threads_;
     }
 

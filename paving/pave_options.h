@@ -42,9 +42,9 @@ struct pave_options {
     unsigned threads = 0;
     // The most pairs of nodes the fast engine keeps in its bisection tree, kept_pair_bytes each,
     // shared out between its threads. Within that, the tree keeps as many bytes as the work list
-    // takes (at least 8 MB), and is dropped and made again from the root when that is spent;
-    // nodes it cannot keep are made for one test and dropped. The memory budget bounds them
-    // further.
+    // takes (at least 8 MB, or a quarter of kept_pairs if less), and is dropped and made again from
+    // the root when that is spent; nodes it cannot keep are made for one test and dropped. The
+    // memory budget bounds them further.
     std::size_t kept_pairs = 1'000'000;
     // Bytes that the work list and the kept tree may take together; 0 for half the physical memory
     // or half the process's address space limit (ulimit -v), whichever is less, and at most 4 GB.
