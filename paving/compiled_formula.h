@@ -80,12 +80,18 @@ class compiled_table {
 class table_evaluator {
   public:
     explicit table_evaluator(const compiled_table &table)
-        : table_(&table), scratch_(table.slots()) {}
-    box image(const box &b) const { return table_->image(b, scratch_.data()); }
-    box jacobian(const box &b) const { return table_->jacobian(b, scratch_.data()); }
+        : table_(&table), scratch_(table.slots() + 2 * guard_slots) {}
+    box image(const box &b) const { return table_->image(b, slots()); }
+    box jacobian(const box &b) const { return table_->jacobian(b, slots()); }
     rounding_mode rounding() const { return table_->rounding(); }
 
   private:
+    // Unused slots on either side keep the scratch space off the cache lines of whatever is
+    // allocated next to it, such as another thread's evaluator: written at every step, a shared
+    // line would move between the cores each time.
+    static constexpr std::size_t guard_slots = 64 / sizeof(interval) + 1;
+    interval *slots() const { return scratch_.data() + guard_slots; }
+
     const compiled_table *table_;
     mutable std::vector<interval> scratch_;
 };

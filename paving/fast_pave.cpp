@@ -72,7 +72,7 @@ bool meets(const tree_node &n, const target_bounds &Y) {
 
 // What one thread tests with: its pairs of the tree, its scratch space and the lists of its tests,
 // kept from one test to the next. No thread_local storage: see table_evaluator.
-struct workspace {
+struct alignas(64) workspace {
     workspace(std::size_t pairs, const compiled_table &table) : store(pairs), formulas(table) {}
 
     pair_store store;
