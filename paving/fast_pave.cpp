@@ -7,7 +7,9 @@
 #include "interval/fp_fault.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -79,25 +81,35 @@ struct alignas(64) workspace {
     spill_pairs spill;
     table_evaluator formulas;
     std::vector<const tree_node *> waiting;
+    // The regions the last test gathered, in order, whether it gathered them all, and its box's
+    // node: what the tests of the box's halves start from.
+    std::vector<const tree_node *> gathered;
+    bool gathered_all = false;
+    const tree_node *own = nullptr;
+    // The gathered regions of the box whose halves are being tested.
+    std::vector<const tree_node *> parent_gathered;
     region_clusters clusters;
     tab_disjoint merged;
 };
 
 // The regions of width at most eps whose image meets Y, into the clusters of w, in the order in
 // which count_preimages bisects its way to them: depth first, the upper half first, the lower
-// halves waiting on a stack. Nodes beyond the store's budget go to spill. False when a region past
-// regions_before_looking dooms its cluster, as promising_clusters stops there.
-bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double eps,
-            spill_pairs &spill) {
-    w.waiting.clear();
+// halves waiting on a stack. The walk starts from the nodes on w.waiting, the last one first.
+// False when a region past regions_before_looking dooms its cluster, as promising_clusters stops
+// there.
+bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double eps) {
+    w.gathered.clear();
     std::size_t gathered = 0;
-    const tree_node *n = &tree.root();
-    while (true) {
-        if (n->faults != 0)
-            raise_fp_faults(n->faults);
-        if (meets(*n, Y)) {
+    while (!w.waiting.empty()) {
+        const tree_node *n = w.waiting.back();
+        w.waiting.pop_back();
+        while (true) {
+            if (n->faults != 0)
+                raise_fp_faults(n->faults);
+            if (!meets(*n, Y))
+                break;
             if (n->width > eps) {
-                const node_pair &halves = tree.children(*n, w.store, spill, w.formulas);
+                const node_pair &halves = tree.children(*n, w.store, w.spill, w.formulas);
                 w.waiting.push_back(&halves.half[0]);
                 n = &halves.half[1];
                 continue;
@@ -107,34 +119,83 @@ bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double
                 return false;
             }
             w.clusters.add(n->region_component(0), n->region_component(1));
+            w.gathered.push_back(n);
+            break;
         }
-        if (w.waiting.empty())
-            return true;
-        n = w.waiting.back();
-        w.waiting.pop_back();
     }
+    return true;
+}
+
+// The rest of a test once its target and width are known, the walk starting from w.waiting.
+int count_from_waiting(const image_tree &tree, workspace &w, const box &Y, double eps) {
+    w.clusters.clear();
+    w.gathered_all = gather(tree, w, target_bounds(Y), eps);
+    if (!w.gathered_all)
+        return 0;
+    w.clusters.merge();
+    w.clusters.copy_to(w.merged);
+    return preimage_proof::proven_count(w.merged, Y, w.formulas);
 }
 
 // The preimage test of box a over the kept tree: the same boxes visited in the same order, the same
 // faults raised. The image enclosure and width of a are those of its node, when the tree has it.
 int tree_count(const image_tree &tree, workspace &w, const box &a) {
-    spill_pairs &spill = w.spill;
-    spill.clear();
-    const tree_node *own = tree.find(a, w.store, spill, w.formulas);
+    w.spill.clear();
+    w.gathered_all = false;
+    w.own = tree.find(a, w.store, w.spill, w.formulas);
     // Finding the node may raise faults of nodes that the test itself would not read.
     const fp_fault_scope forget;
-    const box Y = own != nullptr ? own->image() : w.formulas.image(a);
-    const double eps = own != nullptr ? own->width : width(a);
-    if (own != nullptr)
-        raise_fp_faults(own->faults);
+    const box Y = w.own != nullptr ? w.own->image() : w.formulas.image(a);
+    const double eps = w.own != nullptr ? w.own->width : width(a);
+    if (w.own != nullptr)
+        raise_fp_faults(w.own->faults);
     if (preimage_proof::outside_domain_of_f(Y, w.formulas))
         return outside_domain;
-    w.clusters.clear();
-    if (!gather(tree, w, target_bounds(Y), eps, spill))
-        return 0;
-    w.clusters.merge();
-    w.clusters.copy_to(w.merged);
-    return preimage_proof::proven_count(w.merged, Y, w.formulas);
+    w.waiting.assign(1, &tree.root());
+    return count_from_waiting(tree, w, Y, eps);
+}
+
+// Quiet comparisons, as in the tree's nesting.
+bool within(const target_bounds &inner, const target_bounds &outer) {
+    for (int i = 0; i < 2; ++i) {
+        if (inner.empty[i] || outer.empty[i] || !std::islessequal(outer.lower[i], inner.lower[i]) ||
+            !std::islessequal(inner.upper[i], outer.upper[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool nested_where_met(const std::vector<const tree_node *> &regions, const target_bounds &Y) {
+    return std::all_of(regions.begin(), regions.end(),
+                       [&Y](const tree_node *n) { return n->nested() || !meets(*n, Y); });
+}
+
+// The test of a half of the box that w has just tested without a fault, walking from the regions
+// that test gathered instead of from the root, where that visits the same nodes: the half's node
+// is a child of the box's, its image lies within the box's and every gathered region that its
+// image meets has an image nested in its ancestors'. A walk from the root would then reach, at the
+// box's width, those of the gathered regions that the half's image meets, in the same order, and
+// the nodes above them raised nothing. known_test::unknown where that is not sure.
+int half_count(const image_tree &tree, workspace &w, const box &half, const tree_node &parent,
+               const target_bounds &parent_Y) {
+    w.gathered_all = false;
+    const tree_node *own = tree.half_of(parent, half, w.store, w.spill, w.formulas);
+    if (own == nullptr)
+        return known_test::unknown;
+    const fp_fault_scope forget;
+    const box Y = own->image();
+    const double eps = own->width;
+    raise_fp_faults(own->faults);
+    if (preimage_proof::outside_domain_of_f(Y, w.formulas))
+        return outside_domain;
+    const target_bounds target(Y);
+    if (!(eps <= parent.width) || !within(target, parent_Y) ||
+        !nested_where_met(w.parent_gathered, target)) {
+        return known_test::unknown;
+    }
+    w.waiting.assign(w.parent_gathered.rbegin(), w.parent_gathered.rend());
+    return count_from_waiting(tree, w, Y, eps);
 }
 
 enum test_state : int { waiting = 0, claimed = 1, tested = 2 };
@@ -148,14 +209,17 @@ struct alignas(64) box_test {
     box a;
     int degree = 0;
     int faults = 0;
+    // The tests of a's halves, made at once where a has degree 0.
+    std::array<known_test, 2> halves{};
     std::exception_ptr error;
     std::atomic<int> state{waiting};
 };
 
-// A box taken from the work list, waiting to be settled: a box too small to test, or the number
-// of its test in the window.
+// A box taken from the work list, waiting to be settled: a box too small to test, one tested with
+// its parent, or the number of its test in the window.
 struct pending_box {
     static constexpr std::size_t untested = static_cast<std::size_t>(-1);
+    static constexpr std::size_t tested_before = untested - 1;
     stored_box a;
     std::size_t ticket = untested;
 };
@@ -212,6 +276,7 @@ class fast_engine {
   public:
     explicit fast_engine(const run_inputs &inputs)
         : rigorous_(inputs.formulas.rounding == rounding_mode::rigorous),
+          epsilon_(inputs.options.epsilon),
           table_(inputs.formulas.table(), inputs.formulas.rounding),
           tree_(inputs.domain, table_evaluator(table_)), run_(inputs),
           slots_(std::make_unique<box_test[]>(lookahead)), threads_(threads_of(inputs.options)),
@@ -244,6 +309,8 @@ class fast_engine {
   private:
     // Outward rounding defines every result: no test ends the run on a fault.
     const bool rigorous_;
+    // Boxes no wider are drawn undecided without a test.
+    const double epsilon_;
     compiled_table table_;
     image_tree tree_;
     // One per thread, the drawing thread's first.
@@ -312,15 +379,21 @@ class fast_engine {
     // or at once when the helpers have run out: each showing costs them a cache miss.
     void refill() {
         while (filled_ - head_ < lookahead && pending_.size() < max_pending && run_.waiting() > 0) {
-            box a = run_.take();
+            const stored_box taken = run_.take_stored();
+            box a = taken.unpacked();
             if (run_.is_small(a)) {
-                pending_.push_back({stored_box(a), pending_box::untested});
+                pending_.push_back({taken, pending_box::untested});
+                continue;
+            }
+            if (taken.test().known()) {
+                pending_.push_back({taken, pending_box::tested_before});
                 continue;
             }
             box_test &t = slot(filled_);
             t.a = a;
             t.degree = 0;
             t.faults = 0;
+            t.halves = {};
             t.error = nullptr;
             t.state.store(waiting, std::memory_order_relaxed);
             pending_.push_back({stored_box(), filled_++});
@@ -393,9 +466,36 @@ class fast_engine {
         } catch (...) {
             t.error = std::current_exception();
         }
+        if (t.degree == 0 && t.faults == 0 && !t.error && w.gathered_all && w.own != nullptr)
+            test_halves(t, w);
         if (w.store.nearly_full())
             gate_.ask_renewal();
         t.state.store(tested, std::memory_order_release);
+    }
+
+    // The halves of a box of degree 0 are tested at once, while the regions its test gathered are
+    // at hand and in this core's cache; their outcomes wait with them in the work list. A half
+    // whose test fails or cannot start from those regions is tested when it is taken.
+    void test_halves(box_test &t, workspace &w) {
+        box halves[2];
+        bisect(t.a, halves[0], halves[1]);
+        std::swap(w.gathered, w.parent_gathered);
+        const tree_node &parent = *w.own;
+        const target_bounds parent_Y(parent.image());
+        for (int i = 0; i < 2; ++i) {
+            if (width(halves[i]) <= epsilon_)
+                continue;
+            try {
+                fp_fault_scope scope;
+                const int degree = half_count(tree_, w, halves[i], parent, parent_Y);
+                if (degree != known_test::unknown) {
+                    t.halves[i] = {static_cast<std::int8_t>(degree),
+                                   static_cast<std::uint8_t>(rigorous_ ? 0 : raised_fp_faults())};
+                }
+            } catch (...) {
+                // Tested again when it is taken, where what went wrong is told.
+            }
+        }
     }
 
     // Once the tree's budget is spent, the nodes it keeps are those the first tests made, and
@@ -424,6 +524,12 @@ class fast_engine {
             run_.settle(p.a.unpacked(), paving_run::undecided);
             return;
         }
+        if (p.ticket == pending_box::tested_before) {
+            const known_test known = p.a.test();
+            throw_fp_faults(known.faults);
+            run_.settle(p.a.unpacked(), known.degree);
+            return;
+        }
         // Tests this box and the next ones while a helper may hold it.
         box_test &t = slot(p.ticket);
         while (t.state.load(std::memory_order_acquire) != tested) {
@@ -435,7 +541,7 @@ class fast_engine {
         if (t.error)
             std::rethrow_exception(t.error);
         throw_fp_faults(t.faults);
-        run_.settle(t.a, t.degree);
+        run_.settle(t.a, t.degree, t.halves);
     }
 };
 

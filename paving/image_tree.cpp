@@ -3,6 +3,7 @@
 #include "interval/fp_fault.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -138,10 +139,29 @@ void fill(tree_node &n, const box &region, const table_evaluator &formulas) {
     n.faults = static_cast<std::uint8_t>(faults_of([&] { fill_values(n, region, formulas); }));
 }
 
+// Quiet comparisons: they raise nothing on a NaN bound, as the test's own would.
+bool image_inside(const tree_node &n, const tree_node &parent) {
+    for (int i = 0; i < 2; ++i) {
+        if (n.image_empty(i) || parent.image_empty(i) ||
+            !std::islessequal(parent.image_lower[i], n.image_lower[i]) ||
+            !std::islessequal(n.image_upper[i], parent.image_upper[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void mark_nested(node_pair &pair, const tree_node &parent) {
+    for (tree_node &half : pair.half) {
+        if (parent.nested() && image_inside(half, parent))
+            half.flags |= tree_node::nested_bit;
+    }
+}
+
 // Reading the flags costs as much as a node's arithmetic, and a pair seldom raises any: the
 // flags are read once for the whole pair, and only a pair that raised some is made again part by
 // part to tell whose they are.
-void split(node_pair &pair, const tree_node &n, const table_evaluator &formulas) {
+void fill_pair(node_pair &pair, const tree_node &n, const table_evaluator &formulas) {
     box lower_half, upper_half;
     if (raised_fp_faults() == 0) {
         bisect(n.region(), lower_half, upper_half);
@@ -160,11 +180,16 @@ void split(node_pair &pair, const tree_node &n, const table_evaluator &formulas)
     fill(pair.half[1], upper_half, formulas);
 }
 
+void split(node_pair &pair, const tree_node &n, const table_evaluator &formulas) {
+    fill_pair(pair, n, formulas);
+    mark_nested(pair, n);
+}
+
 } // namespace
 
 image_tree::image_tree(const box &domain, const table_evaluator &formulas) {
     fill(root_, domain, formulas);
-    root_.flags |= tree_node::kept_bit;
+    root_.flags |= tree_node::kept_bit | tree_node::nested_bit;
 }
 
 pair_store::~pair_store() {
@@ -235,6 +260,16 @@ const node_pair *image_tree::make_children(const tree_node &n, pair_store &store
     // A pair that loses the race stays unused in its store.
     node_pair *made = nullptr;
     return n.children.compare_exchange_strong(made, pair, std::memory_order_acq_rel) ? pair : made;
+}
+
+const tree_node *image_tree::half_of(const tree_node &n, const box &a, pair_store &store,
+                                     spill_pairs &spill, const table_evaluator &formulas) const {
+    const node_pair &halves = children(n, store, spill, formulas);
+    for (const tree_node &half : halves.half) {
+        if (same_region(half, a))
+            return &half;
+    }
+    return nullptr;
 }
 
 // The halves share every bound but the one cut, so a box of the tree lies in the upper half when

@@ -45,9 +45,13 @@ struct tree_node {
     static constexpr std::uint8_t image_non_degenerate_bit[2] = {2, 4};
     static constexpr std::uint8_t image_empty_bit[2] = {8, 16};
     static constexpr std::uint8_t region_non_degenerate_bit[2] = {32, 64};
+    // The image lies within its parent's, and so on up to the root: a target it meets, every
+    // ancestor meets.
+    static constexpr std::uint8_t nested_bit = 128;
 
     bool has(std::uint8_t bit) const { return (flags & bit) != 0; }
     bool kept() const { return has(kept_bit); }
+    bool nested() const { return has(nested_bit); }
     bool image_empty(int i) const { return has(image_empty_bit[i]); }
     interval region_component(int i) const;
     // What region_component(i).lower() and .upper() give, without building the interval.
@@ -132,6 +136,9 @@ class image_tree {
         return *made;
     }
 
+    // The half of n whose region is a, made as children() makes it; null when neither is.
+    const tree_node *half_of(const tree_node &n, const box &a, pair_store &store,
+                             spill_pairs &spill, const table_evaluator &formulas) const;
     // The node whose region is a, made as needed as children() makes nodes, with the faults that
     // raises; null when a is not a box of the tree.
     const tree_node *find(const box &a, pair_store &store, spill_pairs &spill,

@@ -122,7 +122,9 @@ std::uint8_t component_flags(const interval &v) {
 
 } // namespace
 
-stored_box::stored_box(const box &b) {
+static_assert(sizeof(stored_box) == 40, "a waiting box's outcome fits in its padding");
+
+stored_box::stored_box(const box &b, known_test test) : test_(test) {
     for (int i = 0; i < 2; ++i) {
         lo_[i] = b.comps[i].lo;
         hi_[i] = b.comps[i].hi;
@@ -178,13 +180,15 @@ void paving_run::check_room_for_halves() const {
                               " memory budget): raise epsilon or narrow the domain");
 }
 
-box paving_run::take() {
-    box a = work_.front().unpacked();
+box paving_run::take() { return take_stored().unpacked(); }
+
+stored_box paving_run::take_stored() {
+    const stored_box a = work_.front();
     work_.pop_front();
     return a;
 }
 
-void paving_run::settle(const box &a, int degree) {
+void paving_run::settle(const box &a, int degree, const std::array<known_test, 2> &halves) {
     check_time();
     if (degree == undecided) {
         draw(a, 0);
@@ -194,8 +198,8 @@ void paving_run::settle(const box &a, int degree) {
         check_room_for_halves();
         box lower_half, upper_half;
         bisect(a, lower_half, upper_half);
-        work_.emplace_back(lower_half);
-        work_.emplace_back(upper_half);
+        work_.emplace_back(lower_half, halves[0]);
+        work_.emplace_back(upper_half, halves[1]);
     } else if (degree <= max_drawn_degree) {
         draw(a, degree);
     }

@@ -4,7 +4,9 @@
 #include "paving/pave.h"
 #include "paving/repere.h"
 
+#include <array>
 #include <chrono>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -18,19 +20,31 @@ std::size_t memory_budget(const pave_options &options);
 // half the budget. Both engines leave it out of the work list's part, so that they stop alike.
 std::size_t tree_budget(const pave_options &options);
 
+// The outcome of a box's preimage test found before the box is taken from the work list: the
+// degree that settle() takes and the floating-point faults the test raised.
+struct known_test {
+    static constexpr std::int8_t unknown = INT8_MIN;
+    std::int8_t degree = unknown;
+    std::uint8_t faults = 0;
+
+    bool known() const { return degree != unknown; }
+};
+
 // A box of the paving in 40 bytes rather than a box's 104: its two components' fields, bounds and
-// flags, which give the box back bit for bit.
+// flags, which give the box back bit for bit, and the outcome of its test if it is known.
 class stored_box {
   public:
     stored_box() = default;
     // b has two components.
-    explicit stored_box(const box &b);
+    explicit stored_box(const box &b, known_test test = {});
     box unpacked() const;
+    known_test test() const { return test_; }
 
   private:
     double lo_[2] = {0.0, 0.0};
     double hi_[2] = {0.0, 0.0};
     std::uint8_t flags_ = 0;
+    known_test test_;
 };
 
 class paving_run {
@@ -51,16 +65,17 @@ class paving_run {
     bool stop_requested() const { return options_.stop != nullptr && options_.stop->load(); }
     // The box at the front of the list, taken off it.
     box take();
+    stored_box take_stored();
     std::size_t waiting() const { return work_.size(); }
     // Boxes taken from the list but not yet settled, counted as waiting in the progress reports.
     void hold(std::size_t taken) { taken_ = taken; }
     // Whether a box is small enough to be drawn as undecided without a test.
     bool is_small(const box &a) const { return width(a) <= options_.epsilon; }
     // Draws a proven or undecided box or one outside the domain of f, queues the halves of a box of
-    // degree 0, drops the rest.
+    // degree 0 (lower first, with the outcomes of their tests where known), drops the rest.
     // Throws budget_exceeded, before settling a, once the time budget has passed or when the
     // halves of a would take the work list past its part of the memory budget.
-    void settle(const box &a, int degree);
+    void settle(const box &a, int degree, const std::array<known_test, 2> &halves = {});
     void finish() { work_.clear(); }
 
   private:
