@@ -3,7 +3,8 @@
 # timed with /usr/bin/time (wall seconds and peak resident memory). The reference engine stops at
 # 6.25e-5, where one run of it takes half a minute. Prints a Markdown table per example: time and
 # peak memory of both engines, the fast engine's growth per halving, the ratio and the boxes per
-# colour; then, from 6.25e-5 down, the fast engine on one thread and on two, and its speed-up.
+# colour; then, from 6.25e-5 down, the fast engine on one thread and on two (the best of three
+# runs each), and its speed-up.
 # Usage: bench/run-fine.sh [BUILD_DIR] [THREADS]   (default: build, one thread per core)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,7 +37,15 @@ thread_option() {
     fi
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", a / b }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+# The least wall time of three runs in a row on the given threads: a slow spell of a shared machine
+# lengthens a run and never shortens one.
+best_of_three() {
+    for run in 1 2 3; do
+        measure "$1" "$2" --threads "$3" | cut -d' ' -f1
+    done | sort -n | head -n 1
+}
 
 for example in start m ribbon; do
     echo "### $example"
@@ -61,8 +70,8 @@ for example in start m ribbon; do
     echo "| epsilon | fast, 1 thread (s) | fast, 2 threads (s) | speed-up |"
     echo "|---|---|---|---|"
     for epsilon in 0.0000625 0.00003125 0.000015625; do
-        one=$(measure "$example" "$epsilon" --threads 1 | cut -d' ' -f1)
-        two=$(measure "$example" "$epsilon" --threads 2 | cut -d' ' -f1)
+        one=$(best_of_three "$example" "$epsilon" 1)
+        two=$(best_of_three "$example" "$epsilon" 2)
         echo "| $epsilon | $one | $two | $(ratio "$one" "$two") |"
     done
     echo
