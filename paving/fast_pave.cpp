@@ -155,7 +155,7 @@ int tree_count(const image_tree &tree, workspace &w, const box &a) {
     return count_from_waiting(tree, w, Y, eps);
 }
 
-// Quiet comparisons, as in the tree's nesting.
+// Quiet comparisons, as in the tree's nesting: they add no fault to the half's test.
 bool within(const target_bounds &inner, const target_bounds &outer) {
     for (int i = 0; i < 2; ++i) {
         if (inner.empty[i] || outer.empty[i] || !std::islessequal(outer.lower[i], inner.lower[i]) ||

@@ -139,7 +139,7 @@ void fill(tree_node &n, const box &region, const table_evaluator &formulas) {
     n.faults = static_cast<std::uint8_t>(faults_of([&] { fill_values(n, region, formulas); }));
 }
 
-// Quiet comparisons: they raise nothing on a NaN bound, as the test's own would.
+// Quiet comparisons: a NaN bound raises nothing here that the test itself would not raise.
 bool image_inside(const tree_node &n, const tree_node &parent) {
     for (int i = 0; i < 2; ++i) {
         if (n.image_empty(i) || parent.image_empty(i) ||
