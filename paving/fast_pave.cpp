@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -44,20 +43,6 @@ unsigned threads_of(const pave_options &options) {
     return std::max(1u,
                     options.threads != 0 ? options.threads : std::thread::hardware_concurrency());
 }
-
-// The target of a test as its walk compares it, read once.
-struct target_bounds {
-    double lower[2], upper[2];
-    bool empty[2];
-
-    explicit target_bounds(const box &Y) {
-        for (int i = 0; i < 2; ++i) {
-            lower[i] = Y[i + 1].lower();
-            upper[i] = Y[i + 1].upper();
-            empty[i] = Y[i + 1].empty;
-        }
-    }
-};
 
 // Whether the intersection of the node's image with Y would be flagged empty, without building
 // it: the same comparisons of the same bounds. (Where a bound is NaN, its computation has already
@@ -153,17 +138,6 @@ int tree_count(const image_tree &tree, workspace &w, const box &a) {
         return outside_domain;
     w.waiting.assign(1, &tree.root());
     return count_from_waiting(tree, w, Y, eps);
-}
-
-// Quiet comparisons, as in the tree's nesting: they add no fault to the half's test.
-bool within(const target_bounds &inner, const target_bounds &outer) {
-    for (int i = 0; i < 2; ++i) {
-        if (inner.empty[i] || outer.empty[i] || !std::islessequal(outer.lower[i], inner.lower[i]) ||
-            !std::islessequal(inner.upper[i], outer.upper[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 bool nested_where_met(const std::vector<const tree_node *> &regions, const target_bounds &Y) {
@@ -420,7 +394,8 @@ class fast_engine {
     bool claim_next(std::size_t count, workspace &w) {
         std::size_t i = claim_.load(std::memory_order_relaxed);
         std::size_t shown = tail_.load(std::memory_order_acquire);
-        if (i >= shown || !gate_.enter([this] { renew_tree(); }))
+        const auto renew = [this] { renew_tree(); };
+        if (i >= shown || !gate_.enter(renew))
             return false;
         bool claimed = false;
         while (i < shown && !claimed) {
@@ -433,7 +408,7 @@ class fast_engine {
                 shown = tail_.load(std::memory_order_acquire);
             }
         }
-        gate_.leave([this] { renew_tree(); });
+        gate_.leave(renew);
         return claimed;
     }
 

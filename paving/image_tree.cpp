@@ -3,7 +3,6 @@
 #include "interval/fp_fault.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -139,21 +138,12 @@ void fill(tree_node &n, const box &region, const table_evaluator &formulas) {
     n.faults = static_cast<std::uint8_t>(faults_of([&] { fill_values(n, region, formulas); }));
 }
 
-// Quiet comparisons: a NaN bound raises nothing here that the test itself would not raise.
-bool image_inside(const tree_node &n, const tree_node &parent) {
-    for (int i = 0; i < 2; ++i) {
-        if (n.image_empty(i) || parent.image_empty(i) ||
-            !std::islessequal(parent.image_lower[i], n.image_lower[i]) ||
-            !std::islessequal(n.image_upper[i], parent.image_upper[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 void mark_nested(node_pair &pair, const tree_node &parent) {
+    if (!parent.nested())
+        return;
+    const target_bounds outer(parent);
     for (tree_node &half : pair.half) {
-        if (parent.nested() && image_inside(half, parent))
+        if (within(target_bounds(half), outer))
             half.flags |= tree_node::nested_bit;
     }
 }

@@ -14,6 +14,7 @@
 #include "paving/pave_options.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -64,6 +65,40 @@ struct tree_node {
     // of a point aside).
     box image() const;
 };
+
+// An image enclosure's bounds as a test's walk compares them, read once: a test's target, or a
+// node's image.
+struct target_bounds {
+    double lower[2], upper[2];
+    bool empty[2];
+
+    explicit target_bounds(const box &Y) {
+        for (int i = 0; i < 2; ++i) {
+            lower[i] = Y[i + 1].lower();
+            upper[i] = Y[i + 1].upper();
+            empty[i] = Y[i + 1].empty;
+        }
+    }
+    explicit target_bounds(const tree_node &n) {
+        for (int i = 0; i < 2; ++i) {
+            lower[i] = n.image_lower[i];
+            upper[i] = n.image_upper[i];
+            empty[i] = n.image_empty(i);
+        }
+    }
+};
+
+// Whether inner lies within outer, neither empty. The comparisons are quiet: a NaN bound gives
+// false and raises no fault that a test itself would not raise.
+inline bool within(const target_bounds &inner, const target_bounds &outer) {
+    for (int i = 0; i < 2; ++i) {
+        if (inner.empty[i] || outer.empty[i] || !std::islessequal(outer.lower[i], inner.lower[i]) ||
+            !std::islessequal(inner.upper[i], outer.upper[i])) {
+            return false;
+        }
+    }
+    return true;
+}
 
 // The two halves of a node, lower first.
 struct node_pair {
