@@ -47,7 +47,8 @@ unsigned threads_of(const pave_options &options) {
 // Whether the intersection of the node's image with Y would be flagged empty, without building
 // it: the same comparisons of the same bounds. (Where a bound is NaN, its computation has already
 // raised the invalid-operation fault in this test, so the comparisons' own raising adds nothing.)
-bool meets(const tree_node &n, const target_bounds &Y) {
+// Always inline: the walk calls it at every node.
+[[gnu::always_inline]] inline bool meets(const tree_node &n, const target_bounds &Y) {
     for (int i = 0; i < 2; ++i) {
         if (n.image_empty(i) || Y.empty[i] || Y.upper[i] < n.image_lower[i] ||
             n.image_upper[i] < Y.lower[i]) {

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <new>
+#include <type_traits>
+
+#include <sys/mman.h>
 
 namespace vantrelo {
 
@@ -26,19 +30,20 @@ template <typename Make> int faults_of(Make make) {
     return raised;
 }
 
-box two_components(const interval &x, const interval &y) {
-    box b(2, true);
-    b[1] = x;
-    b[2] = y;
-    return b;
-}
-
-interval enclosure(double lower, double upper, bool non_degenerate, bool empty) {
-    interval v(lower);
-    v.hi = upper;
-    v.non_degenerate = non_degenerate;
-    v.empty = empty;
-    return v;
+// A whole block takes whole huge pages where the system has them: a walk of the tree reads nodes
+// all over its blocks, and on small pages most of those reads would miss the processor's cache of
+// address translations, and each page would be mapped on its own.
+pair_block new_pair_block(std::size_t pairs) {
+    const bool whole = pairs == pair_store::block_pairs;
+    const std::size_t bytes = whole ? pair_store::huge_page_bytes : pairs * sizeof(node_pair);
+    void *memory = ::operator new (bytes, std::align_val_t{pair_store::huge_page_bytes});
+#ifdef MADV_HUGEPAGE
+    if (whole)
+        madvise(memory, bytes, MADV_HUGEPAGE);
+#endif
+    node_pair *block = static_cast<node_pair *>(memory);
+    std::uninitialized_value_construct_n(block, pairs);
+    return pair_block(block);
 }
 
 // Blocks of pairs are kept from one paving to the next, up to kept_blocks of them (64 MB): memory
@@ -46,14 +51,14 @@ interval enclosure(double lower, double upper, bool non_degenerate, bool empty) 
 // machine that costs as much as the paving's own work on it.
 class block_pool {
   public:
-    static constexpr std::size_t kept_blocks = 64;
+    static constexpr std::size_t kept_blocks = 32;
 
-    std::unique_ptr<node_pair[]> take() {
-        std::unique_ptr<node_pair[]> block;
+    pair_block take() {
+        pair_block block;
         {
             std::lock_guard lock(mutex_);
             if (free_.empty())
-                return std::make_unique<node_pair[]>(pair_store::block_pairs);
+                return new_pair_block(pair_store::block_pairs);
             block = std::move(free_.back());
             free_.pop_back();
         }
@@ -65,7 +70,7 @@ class block_pool {
     }
 
     // Takes what it keeps of blocks; the rest stay there, to be freed.
-    void give(std::vector<std::unique_ptr<node_pair[]>> &blocks) {
+    void give(std::vector<pair_block> &blocks) {
         std::lock_guard lock(mutex_);
         while (!blocks.empty() && free_.size() < kept_blocks) {
             free_.push_back(std::move(blocks.back()));
@@ -75,7 +80,7 @@ class block_pool {
 
   private:
     std::mutex mutex_;
-    std::vector<std::unique_ptr<node_pair[]>> free_;
+    std::vector<pair_block> free_;
 };
 
 block_pool &pool() {
@@ -98,17 +103,11 @@ std::uint8_t bit_if(bool set, std::uint8_t bit) { return set ? bit : 0; }
 // The budget in bytes that the options document.
 static_assert(sizeof(tree_node) == 88 && sizeof(node_pair) == kept_pair_bytes);
 
-interval tree_node::region_component(int i) const {
-    return enclosure(region_lo[i], region_hi[i], has(region_non_degenerate_bit[i]), false);
-}
+static_assert(pair_store::block_pairs * sizeof(node_pair) <= pair_store::huge_page_bytes);
+static_assert(std::is_trivially_destructible_v<node_pair>);
 
-box tree_node::region() const { return two_components(region_component(0), region_component(1)); }
-
-box tree_node::image() const {
-    return two_components(
-        enclosure(image_lower[0], image_upper[0], has(image_non_degenerate_bit[0]), image_empty(0)),
-        enclosure(image_lower[1], image_upper[1], has(image_non_degenerate_bit[1]),
-                  image_empty(1)));
+void pair_block_free::operator()(node_pair *block) const {
+    ::operator delete (block, std::align_val_t{pair_store::huge_page_bytes});
 }
 
 namespace {
@@ -149,25 +148,28 @@ void mark_nested(node_pair &pair, const tree_node &parent) {
 }
 
 // Reading the flags costs as much as a node's arithmetic, and a pair seldom raises any: the
-// flags are read once for the whole pair, and only a pair that raised some is made again part by
-// part to tell whose they are.
+// flags are read once, after the whole pair is made. They are sticky, so none raised means none
+// was raised before the pair either. Otherwise the pair is made again part by part from clear
+// flags to tell whose they are, and what was raised stays raised.
 void fill_pair(node_pair &pair, const tree_node &n, const table_evaluator &formulas) {
     box lower_half, upper_half;
-    if (raised_fp_faults() == 0) {
-        bisect(n.region(), lower_half, upper_half);
-        fill_values(pair.half[0], lower_half, formulas);
-        fill_values(pair.half[1], upper_half, formulas);
-        if (raised_fp_faults() == 0) {
-            for (tree_node &half : pair.half)
-                half.faults = half.split_faults = 0;
-            return;
-        }
-        fp_fault_scope again;
+    bisect(n.region(), lower_half, upper_half);
+    fill_values(pair.half[0], lower_half, formulas);
+    fill_values(pair.half[1], upper_half, formulas);
+    const int raised = raised_fp_faults();
+    if (raised == 0) {
+        for (tree_node &half : pair.half)
+            half.faults = half.split_faults = 0;
+        return;
     }
-    const int faults = faults_of([&] { bisect(n.region(), lower_half, upper_half); });
-    pair.half[0].split_faults = pair.half[1].split_faults = static_cast<std::uint8_t>(faults);
-    fill(pair.half[0], lower_half, formulas);
-    fill(pair.half[1], upper_half, formulas);
+    {
+        fp_fault_scope again;
+        const int faults = faults_of([&] { bisect(n.region(), lower_half, upper_half); });
+        pair.half[0].split_faults = pair.half[1].split_faults = static_cast<std::uint8_t>(faults);
+        fill(pair.half[0], lower_half, formulas);
+        fill(pair.half[1], upper_half, formulas);
+    }
+    raise_fp_faults(raised);
 }
 
 void split(node_pair &pair, const tree_node &n, const table_evaluator &formulas) {
@@ -209,7 +211,7 @@ node_pair *pair_store::allocate() {
     if (block == blocks_.size()) {
         const std::size_t left = budget_ - used_;
         short_last_ = left < block_pairs;
-        blocks_.push_back(short_last_ ? std::make_unique<node_pair[]>(left) : pool().take());
+        blocks_.push_back(short_last_ ? new_pair_block(left) : pool().take());
     }
     node_pair *pair = &blocks_[block][used_ % block_pairs];
     if (used_ < given_) {

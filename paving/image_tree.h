@@ -54,16 +54,38 @@ struct tree_node {
     bool kept() const { return has(kept_bit); }
     bool nested() const { return has(nested_bit); }
     bool image_empty(int i) const { return has(image_empty_bit[i]); }
-    interval region_component(int i) const;
+    interval region_component(int i) const {
+        return enclosure(region_lo[i], region_hi[i], has(region_non_degenerate_bit[i]), false);
+    }
     // What region_component(i).lower() and .upper() give, without building the interval.
     double region_lower(int i) const { return region_lo[i]; }
     double region_upper(int i) const {
         return has(region_non_degenerate_bit[i]) ? region_hi[i] : region_lo[i];
     }
-    box region() const;
+    box region() const { return two_components(region_component(0), region_component(1)); }
     // The enclosure the node was made from, as every operation reads it (the unread upper bound
     // of a point aside).
-    box image() const;
+    box image() const { return two_components(image_component(0), image_component(1)); }
+
+  private:
+    interval image_component(int i) const {
+        return enclosure(image_lower[i], image_upper[i], has(image_non_degenerate_bit[i]),
+                         image_empty(i));
+    }
+    // Inline, as the walks read regions and images at every node they gather.
+    static interval enclosure(double lower, double upper, bool non_degenerate, bool empty) {
+        interval v(lower);
+        v.hi = upper;
+        v.non_degenerate = non_degenerate;
+        v.empty = empty;
+        return v;
+    }
+    static box two_components(const interval &x, const interval &y) {
+        box b(2, true);
+        b[1] = x;
+        b[2] = y;
+        return b;
+    }
 };
 
 // An image enclosure's bounds as a test's walk compares them, read once: a test's target, or a
@@ -105,10 +127,18 @@ struct node_pair {
     tree_node half[2];
 };
 
+// Frees a block of pairs taken with new_pair_block.
+struct pair_block_free {
+    void operator()(node_pair *block) const;
+};
+using pair_block = std::unique_ptr<node_pair[], pair_block_free>;
+
 // The pairs one thread keeps, in blocks that die with the store: no pair is ever freed on its own.
 class pair_store {
   public:
-    static constexpr std::size_t block_pairs = 4096;
+    // As many pairs as one huge page of memory holds (2 MB).
+    static constexpr std::size_t huge_page_bytes = std::size_t{2} << 20;
+    static constexpr std::size_t block_pairs = huge_page_bytes / sizeof(tree_node) / 2;
 
     // budget bounds the pairs kept, at kept_pair_bytes a pair.
     explicit pair_store(std::size_t budget) : budget_(budget) {}
@@ -126,7 +156,7 @@ class pair_store {
     void reset(std::size_t budget);
 
   private:
-    std::vector<std::unique_ptr<node_pair[]>> blocks_;
+    std::vector<pair_block> blocks_;
     bool short_last_ = false; // the last block holds fewer than block_pairs
     std::size_t used_ = 0;
     std::size_t given_ = 0; // the most pairs given at once since the blocks were taken
