@@ -72,8 +72,10 @@ struct alignas(64) workspace {
     std::vector<const tree_node *> gathered;
     bool gathered_all = false;
     const tree_node *own = nullptr;
-    // The gathered regions of the box whose halves are being tested.
-    std::vector<const tree_node *> parent_gathered;
+    // The gathered regions of the box whose halves are being tested, and of the half whose own
+    // halves are.
+    std::vector<const tree_node *> box_gathered;
+    std::vector<const tree_node *> half_gathered;
     region_clusters clusters;
     tab_disjoint merged;
 };
@@ -146,18 +148,20 @@ bool nested_where_met(const std::vector<const tree_node *> &regions, const targe
                        [&Y](const tree_node *n) { return n->nested() || !meets(*n, Y); });
 }
 
-// The test of a half of the box that w has just tested without a fault, walking from the regions
-// that test gathered instead of from the root, where that visits the same nodes: the half's node
-// is a child of the box's, its image lies within the box's and every gathered region that its
-// image meets has an image nested in its ancestors'. A walk from the root would then reach, at the
-// box's width, those of the gathered regions that the half's image meets, in the same order, and
-// the nodes above them raised nothing. known_test::unknown where that is not sure.
+// The test of a half of a box tested without a fault, walking from the regions that test gathered
+// (from) instead of from the root, where that visits the same nodes: the half's node is a child of
+// the box's, its image lies within the box's and every gathered region that its image meets has
+// an image nested in its ancestors'. A walk from the root would then reach, at the box's width,
+// those of the gathered regions that the half's image meets, in the same order, and the nodes
+// above them raised nothing. known_test::unknown where that is not sure. Sets w.own to the half's
+// node.
 int half_count(const image_tree &tree, workspace &w, const box &half, const tree_node &parent,
-               const target_bounds &parent_Y) {
+               const target_bounds &parent_Y, const std::vector<const tree_node *> &from) {
     w.gathered_all = false;
-    const tree_node *own = tree.half_of(parent, half, w.store, w.spill, w.formulas);
-    if (own == nullptr)
+    w.own = tree.half_of(parent, half, w.store, w.spill, w.formulas);
+    if (w.own == nullptr)
         return known_test::unknown;
+    const tree_node *own = w.own;
     const fp_fault_scope forget;
     const box Y = own->image();
     const double eps = own->width;
@@ -165,11 +169,10 @@ int half_count(const image_tree &tree, workspace &w, const box &half, const tree
     if (preimage_proof::outside_domain_of_f(Y, w.formulas))
         return outside_domain;
     const target_bounds target(Y);
-    if (!(eps <= parent.width) || !within(target, parent_Y) ||
-        !nested_where_met(w.parent_gathered, target)) {
+    if (!(eps <= parent.width) || !within(target, parent_Y) || !nested_where_met(from, target)) {
         return known_test::unknown;
     }
-    w.waiting.assign(w.parent_gathered.rbegin(), w.parent_gathered.rend());
+    w.waiting.assign(from.rbegin(), from.rend());
     return count_from_waiting(tree, w, Y, eps);
 }
 
@@ -184,8 +187,8 @@ struct alignas(64) box_test {
     box a;
     int degree = 0;
     int faults = 0;
-    // The tests of a's halves, made at once where a has degree 0.
-    std::array<known_test, 2> halves{};
+    // The tests of a's halves and of their halves, made at once where a has degree 0.
+    std::array<known_half, 2> halves{};
     std::exception_ptr error;
     std::atomic<int> state{waiting};
 };
@@ -450,28 +453,48 @@ class fast_engine {
     }
 
     // The halves of a box of degree 0 are tested at once, while the regions its test gathered are
-    // at hand and in this core's cache; their outcomes wait with them in the work list. A half
-    // whose test fails or cannot start from those regions is tested when it is taken.
+    // at hand and in this core's cache, and so are the halves of a half of degree 0; their
+    // outcomes wait with them in the work list. A half whose test fails or cannot start from those
+    // regions is tested when it is taken.
     void test_halves(box_test &t, workspace &w) {
+        std::swap(w.gathered, w.box_gathered);
+        test_each_half(t.a, *w.own, w.box_gathered, w, [&](int i, const box &half, known_test k) {
+            t.halves[i].test = k;
+            if (k.degree != 0 || k.faults != 0 || !w.gathered_all)
+                return;
+            std::swap(w.gathered, w.half_gathered);
+            test_each_half(half, *w.own, w.half_gathered, w,
+                           [&](int j, const box &, known_test q) { t.halves[i].halves[j] = q; });
+        });
+    }
+
+    // Tests each half of a, whose node is own and whose test gathered from, wide enough to be
+    // tested, and tells then(index, half, outcome) at once, while w holds what that test found.
+    template <typename Then>
+    void test_each_half(const box &a, const tree_node &own,
+                        const std::vector<const tree_node *> &from, workspace &w, Then then) {
         box halves[2];
-        bisect(t.a, halves[0], halves[1]);
-        std::swap(w.gathered, w.parent_gathered);
-        const tree_node &parent = *w.own;
-        const target_bounds parent_Y(parent.image());
+        bisect(a, halves[0], halves[1]);
+        const target_bounds Y(own.image());
         for (int i = 0; i < 2; ++i) {
-            if (width(halves[i]) <= epsilon_)
-                continue;
-            try {
-                fp_fault_scope scope;
-                const int degree = half_count(tree_, w, halves[i], parent, parent_Y);
-                if (degree != known_test::unknown) {
-                    t.halves[i] = {static_cast<std::int8_t>(degree),
-                                   static_cast<std::uint8_t>(rigorous_ ? 0 : raised_fp_faults())};
-                }
-            } catch (...) {
-                // Tested again when it is taken, where what went wrong is told.
-            }
+            if (width(halves[i]) > epsilon_)
+                then(i, halves[i], test_half(halves[i], own, Y, from, w));
         }
+    }
+
+    known_test test_half(const box &half, const tree_node &parent, const target_bounds &parent_Y,
+                         const std::vector<const tree_node *> &from, workspace &w) {
+        try {
+            fp_fault_scope scope;
+            const int degree = half_count(tree_, w, half, parent, parent_Y, from);
+            if (degree != known_test::unknown) {
+                return {static_cast<std::int8_t>(degree),
+                        static_cast<std::uint8_t>(rigorous_ ? 0 : raised_fp_faults())};
+            }
+        } catch (...) {
+            // Tested again when it is taken, where what went wrong is told.
+        }
+        return {};
     }
 
     // Once the tree's budget is spent, the nodes it keeps are those the first tests made, and
@@ -503,7 +526,7 @@ class fast_engine {
         if (p.ticket == pending_box::tested_before) {
             const known_test known = p.a.test();
             throw_fp_faults(known.faults);
-            run_.settle(p.a.unpacked(), known.degree);
+            run_.settle(p.a.unpacked(), known.degree, p.a.halves());
             return;
         }
         // Tests this box and the next ones while a helper may hold it.

@@ -122,9 +122,10 @@ std::uint8_t component_flags(const interval &v) {
 
 } // namespace
 
-static_assert(sizeof(stored_box) == 40, "a waiting box's outcome fits in its padding");
+static_assert(sizeof(stored_box) == 40, "a waiting box's outcomes fit in its padding");
 
-stored_box::stored_box(const box &b, known_test test) : test_(test) {
+stored_box::stored_box(const box &b, const known_half &known)
+    : test_(known.test), halves_(known.halves) {
     for (int i = 0; i < 2; ++i) {
         lo_[i] = b.comps[i].lo;
         hi_[i] = b.comps[i].hi;
@@ -188,7 +189,7 @@ stored_box paving_run::take_stored() {
     return a;
 }
 
-void paving_run::settle(const box &a, int degree, const std::array<known_test, 2> &halves) {
+void paving_run::settle(const box &a, int degree, const std::array<known_half, 2> &halves) {
     check_time();
     if (degree == undecided) {
         draw(a, 0);

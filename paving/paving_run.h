@@ -30,21 +30,34 @@ struct known_test {
     bool known() const { return degree != unknown; }
 };
 
+// What is known of a half of a box before it is taken: the outcome of its test and those of its own
+// halves' tests.
+struct known_half {
+    known_test test;
+    std::array<known_test, 2> halves;
+};
+
 // A box of the paving in 40 bytes rather than a box's 104: its two components' fields, bounds and
-// flags, which give the box back bit for bit, and the outcome of its test if it is known.
+// flags, which give the box back bit for bit, and the outcomes of its test and its halves' tests
+// where they are known.
 class stored_box {
   public:
     stored_box() = default;
     // b has two components.
-    explicit stored_box(const box &b, known_test test = {});
+    explicit stored_box(const box &b, const known_half &known = {});
     box unpacked() const;
     known_test test() const { return test_; }
+    // The halves' outcomes, as the halves are queued: nothing is known of their own halves.
+    std::array<known_half, 2> halves() const {
+        return {known_half{halves_[0], {}}, known_half{halves_[1], {}}};
+    }
 
   private:
     double lo_[2] = {0.0, 0.0};
     double hi_[2] = {0.0, 0.0};
     std::uint8_t flags_ = 0;
     known_test test_;
+    std::array<known_test, 2> halves_;
 };
 
 class paving_run {
@@ -72,10 +85,10 @@ class paving_run {
     // Whether a box is small enough to be drawn as undecided without a test.
     bool is_small(const box &a) const { return width(a) <= options_.epsilon; }
     // Draws a proven or undecided box or one outside the domain of f, queues the halves of a box of
-    // degree 0 (lower first, with the outcomes of their tests where known), drops the rest.
+    // degree 0 (lower first, with what is known of their tests), drops the rest.
     // Throws budget_exceeded, before settling a, once the time budget has passed or when the
     // halves of a would take the work list past its part of the memory budget.
-    void settle(const box &a, int degree, const std::array<known_test, 2> &halves = {});
+    void settle(const box &a, int degree, const std::array<known_half, 2> &halves = {});
     void finish() { work_.clear(); }
 
   private:
