@@ -4,7 +4,8 @@
 # 6.25e-5, where one run of it takes half a minute. Prints a Markdown table per example: time and
 # peak memory of both engines, the fast engine's growth per halving, the ratio and the boxes per
 # colour; then, from 6.25e-5 down, the fast engine on one thread and on two (the best of three
-# runs each), and its speed-up.
+# runs each), and its speed-up, beside what this machine's cores give at that moment: two runs on
+# one thread each at once, against one alone.
 # Usage: bench/run-fine.sh [BUILD_DIR] [THREADS]   (default: build, one thread per core)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,6 +48,27 @@ best_of_three() {
     done | sort -n | head -n 1
 }
 
+# The wall seconds of one run on one thread in folder $3, which it makes.
+single_run() {
+    mkdir -p "$3"
+    (cd "$3" && /usr/bin/time -f "%e" -o time.txt "$build/cli/vantrelo-cli" --example "$1" \
+        --epsilon "$2" --threads 1 >/dev/null && cat time.txt)
+}
+
+# What two cores give this machine at the moment, for runs of this kind: one run on one thread
+# alone ($3 seconds, the best of three) against the least mean of two such runs at once, as the
+# speed-up of two threads over one that would follow. A virtual machine's second core may share
+# its hardware with another machine's; no program's speed-up can pass this figure.
+two_core_gain() {
+    at_once=$(for run in 1 2 3; do
+        single_run "$1" "$2" first >first.txt &
+        single_run "$1" "$2" second >second.txt
+        wait
+        cat first.txt second.txt | awk '{ s += $1 } END { print s / 2 }'
+    done | sort -n | head -n 1)
+    awk -v a="$3" -v b="$at_once" 'BEGIN { printf "%.2f", 2 * a / b }'
+}
+
 for example in start m ribbon; do
     echo "### $example"
     echo
@@ -67,12 +89,12 @@ for example in start m ribbon; do
         echo "| $epsilon | $fast | $growth | $fast_mb | $reference | $reference_mb | $times | $colours |"
     done
     echo
-    echo "| epsilon | fast, 1 thread (s) | fast, 2 threads (s) | speed-up |"
-    echo "|---|---|---|---|"
+    echo "| epsilon | fast, 1 thread (s) | fast, 2 threads (s) | speed-up | two cores' gain |"
+    echo "|---|---|---|---|---|"
     for epsilon in 0.0000625 0.00003125 0.000015625; do
         one=$(best_of_three "$example" "$epsilon" 1)
         two=$(best_of_three "$example" "$epsilon" 2)
-        echo "| $epsilon | $one | $two | $(ratio "$one" "$two") |"
+        echo "| $epsilon | $one | $two | $(ratio "$one" "$two") | $(two_core_gain "$example" "$epsilon" "$one") |"
     done
     echo
 done
