@@ -1,5 +1,7 @@
 #include "paving/compiled_formula.h"
 
+#include <bit>
+
 #include "expr/tree_depth.h"
 #include "interval/eval.h"
 #include "interval/interval_rules.h"
@@ -7,6 +9,7 @@
 #include "interval/tree_walk.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <new>
 #include <type_traits>
@@ -89,6 +92,10 @@ int compiled_program::emit(const instruction &op, const instruction_key &key) {
     if (found != known_.end())
         return found->second;
     code_.push_back(op);
+    code_.back().reads = op.kind == load_x          ? reads_x
+                         : op.kind == load_y        ? reads_y
+                         : op.kind == load_constant ? 0
+                                                    : reads_of_operands(op);
     const int slot = static_cast<int>(code_.size()) - 1;
     known_.emplace(key, slot);
     return slot;
@@ -122,11 +129,28 @@ int compiled_program::compile(const node_sequence &nodes, int position, std::vec
     return slot_of[position];
 }
 
+std::uint8_t compiled_program::reads_of_operands(const instruction &op) const {
+    return code_[op.left].reads | (op.right >= 0 ? code_[op.right].reads : 0);
+}
+
 void compiled_program::evaluate(const interval &x, const interval &y, interval *scratch,
                                 interval *out) const {
+    run<false>(x, y, 0, scratch, out);
+}
+
+void compiled_program::evaluate_again(const interval &x, const interval &y, std::uint8_t changed,
+                                      interval *scratch, interval *out) const {
+    run<true>(x, y, changed, scratch, out);
+}
+
+template <bool Skip>
+void compiled_program::run(const interval &x, const interval &y, std::uint8_t changed,
+                           interval *scratch, interval *out) const {
     const interval none;
     for (std::size_t i = 0; i < code_.size(); ++i) {
         const instruction &op = code_[i];
+        if (Skip && (op.reads & changed) == 0)
+            continue;
         switch (op.kind) {
         case load_x:
             scratch[i] = interval(x);
@@ -169,6 +193,25 @@ box compiled_table::image(const box &b, interval *scratch) const {
     box image(2, true);
     image_.evaluate(b[1], b[2], scratch, &image[1]);
     return image;
+}
+
+namespace {
+
+bool same_fields(const interval &a, const interval &b) {
+    return std::bit_cast<std::uint64_t>(a.lo) == std::bit_cast<std::uint64_t>(b.lo) &&
+           std::bit_cast<std::uint64_t>(a.hi) == std::bit_cast<std::uint64_t>(b.hi) &&
+           a.non_degenerate == b.non_degenerate && a.empty == b.empty && a.partial == b.partial;
+}
+
+} // namespace
+
+void compiled_table::image_pair(const box &a, const box &b, interval *scratch, box &image_a,
+                                box &image_b) const {
+    image_a = image(a, scratch);
+    const std::uint8_t changed = (same_fields(a[1], b[1]) ? 0 : compiled_program::reads_x) |
+                                 (same_fields(a[2], b[2]) ? 0 : compiled_program::reads_y);
+    image_b = box(2, true);
+    image_.evaluate_again(b[1], b[2], changed, scratch, &image_b[1]);
 }
 
 box compiled_table::jacobian(const box &b, interval *scratch) const {

@@ -11,6 +11,7 @@
 #include "interval/eval.h"
 #include "interval/interval.h"
 
+#include <cstdint>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -31,10 +32,19 @@ class compiled_program {
     std::size_t slots() const { return code_.size(); }
     // The enclosure of each formula over x and y, in the order given, into out.
     void evaluate(const interval &x, const interval &y, interval *scratch, interval *out) const;
+    // The same, right after evaluate() in this scratch space at a point that differs only in the
+    // variables of changed (reads_x, reads_y): the steps that read neither are not made again,
+    // their slots hold what they gave.
+    void evaluate_again(const interval &x, const interval &y, std::uint8_t changed,
+                        interval *scratch, interval *out) const;
+
+    static constexpr std::uint8_t reads_x = 1;
+    static constexpr std::uint8_t reads_y = 2;
 
   private:
     struct instruction {
         char kind = 0;
+        std::uint8_t reads = 0;       // the variables the step depends on
         compiled_step step = nullptr; // for the kinds with operands
         int left = -1;
         int right = -1;
@@ -46,6 +56,10 @@ class compiled_program {
     int compile(const node_sequence &nodes, int position, std::vector<int> &slot_of);
     int emit(const instruction &op, const instruction_key &key);
     instruction_key unique_key();
+    std::uint8_t reads_of_operands(const instruction &op) const;
+    template <bool Skip>
+    void run(const interval &x, const interval &y, std::uint8_t changed, interval *scratch,
+             interval *out) const;
 
     rounding_mode mode_ = rounding_mode::nearest;
     std::vector<instruction> code_;
@@ -64,6 +78,12 @@ class compiled_table {
     // The same in scratch, slots() intervals of the caller's.
     box image(const box &b, interval *scratch) const;
     box jacobian(const box &b, interval *scratch) const;
+    // The images of a and b, as image() gives them one after the other: the parts of F1 and F2
+    // that read only components the two boxes share, field for field (the halves of a box share
+    // all but one), are computed once. The operations are functions of their operands alone, and
+    // raise the same flags each time.
+    void image_pair(const box &a, const box &b, interval *scratch, box &image_a,
+                    box &image_b) const;
     std::size_t slots() const { return slots_; }
     rounding_mode rounding() const { return rounding_; }
 
@@ -83,6 +103,9 @@ class table_evaluator {
         : table_(&table), scratch_(table.slots() + 2 * guard_slots) {}
     box image(const box &b) const { return table_->image(b, slots()); }
     box jacobian(const box &b) const { return table_->jacobian(b, slots()); }
+    void image_pair(const box &a, const box &b, box &image_a, box &image_b) const {
+        table_->image_pair(a, b, slots(), image_a, image_b);
+    }
     rounding_mode rounding() const { return table_->rounding(); }
 
   private:

@@ -114,14 +114,13 @@ namespace {
 
 // The region's components are the domain's, bisected: never empty nor partial, so their bounds and
 // non-degenerate flags say all of them. Leaves the faults to the caller.
-void fill_values(tree_node &n, const box &region, const table_evaluator &formulas) {
+void fill_values(tree_node &n, const box &region, const box &image) {
     std::uint8_t flags = n.flags & tree_node::kept_bit;
     for (int i = 0; i < 2; ++i) {
         n.region_lo[i] = region[i + 1].lo;
         n.region_hi[i] = region[i + 1].hi;
         flags |= bit_if(region[i + 1].non_degenerate, tree_node::region_non_degenerate_bit[i]);
     }
-    const box image = formulas.image(region);
     for (int i = 0; i < 2; ++i) {
         const interval &f = image[i + 1];
         n.image_lower[i] = f.lower();
@@ -134,7 +133,8 @@ void fill_values(tree_node &n, const box &region, const table_evaluator &formula
 }
 
 void fill(tree_node &n, const box &region, const table_evaluator &formulas) {
-    n.faults = static_cast<std::uint8_t>(faults_of([&] { fill_values(n, region, formulas); }));
+    n.faults = static_cast<std::uint8_t>(
+        faults_of([&] { fill_values(n, region, formulas.image(region)); }));
 }
 
 void mark_nested(node_pair &pair, const tree_node &parent) {
@@ -154,8 +154,10 @@ void mark_nested(node_pair &pair, const tree_node &parent) {
 void fill_pair(node_pair &pair, const tree_node &n, const table_evaluator &formulas) {
     box lower_half, upper_half;
     bisect(n.region(), lower_half, upper_half);
-    fill_values(pair.half[0], lower_half, formulas);
-    fill_values(pair.half[1], upper_half, formulas);
+    box images[2];
+    formulas.image_pair(lower_half, upper_half, images[0], images[1]);
+    fill_values(pair.half[0], lower_half, images[0]);
+    fill_values(pair.half[1], upper_half, images[1]);
     const int raised = raised_fp_faults();
     if (raised == 0) {
         for (tree_node &half : pair.half)
