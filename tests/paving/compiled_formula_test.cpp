@@ -11,6 +11,8 @@
 
 #include <cstring>
 #include <random>
+#include <utility>
+#include <vector>
 
 namespace vantrelo {
 
@@ -57,6 +59,36 @@ TEST(CompiledFormulas, AgreeWithTheRecursiveEvaluator) {
             EXPECT_EQ(raised_fp_faults(), recursive_faults);
             EXPECT_TRUE(same_bits(compiled_image, image));
             EXPECT_TRUE(same_bits(compiled_jac, jac));
+        }
+    }
+}
+
+// The halves of a box, in either order, and boxes that share no component or both: the second
+// image, made again only where it reads a component that changed, is the one the recursive
+// evaluator gives, with the same faults for the pair.
+TEST(CompiledFormulas, PairsOfBoxesGiveEachItsOwnImage) {
+    formula_maker formulas(31);
+    std::mt19937 rng(37);
+    for (int round = 0; round < 200; ++round) {
+        const map_formulas f = map_of(formulas.next(3) + "+1/2", formulas.next(3));
+        const compiled_table table(f.table(), f.rounding);
+        const box b = random_box(rng);
+        box lower, upper;
+        bisect(b, lower, upper);
+        const std::pair<box, box> pairs[] = {
+            {lower, upper}, {upper, lower}, {b, random_box(rng)}, {b, b}};
+        for (const auto &[first, second] : pairs) {
+            SCOPED_TRACE(f.f1.text + " ; " + f.f2.text);
+            fp_fault_scope recursive_scope;
+            const box expected[] = {image_box(f, first), image_box(f, second)};
+            const int recursive_faults = raised_fp_faults();
+            fp_fault_scope compiled_scope;
+            std::vector<interval> scratch(table.slots());
+            box images[2];
+            table.image_pair(first, second, scratch.data(), images[0], images[1]);
+            EXPECT_EQ(raised_fp_faults(), recursive_faults);
+            EXPECT_TRUE(same_bits(images[0], expected[0]));
+            EXPECT_TRUE(same_bits(images[1], expected[1]));
         }
     }
 }
