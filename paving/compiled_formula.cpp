@@ -1,7 +1,5 @@
 #include "paving/compiled_formula.h"
 
-#include <bit>
-
 #include "expr/tree_depth.h"
 #include "interval/eval.h"
 #include "interval/interval_rules.h"

@@ -138,7 +138,7 @@ class pair_store {
   public:
     // As many pairs as one huge page of memory holds (2 MB).
     static constexpr std::size_t huge_page_bytes = std::size_t{2} << 20;
-    static constexpr std::size_t block_pairs = huge_page_bytes / sizeof(tree_node) / 2;
+    static constexpr std::size_t block_pairs = huge_page_bytes / sizeof(node_pair);
 
     // budget bounds the pairs kept, at kept_pair_bytes a pair.
     explicit pair_store(std::size_t budget) : budget_(budget) {}
