@@ -32,7 +32,8 @@ template <typename Make> int faults_of(Make make) {
 
 // A whole block takes whole huge pages where the system has them: a walk of the tree reads nodes
 // all over its blocks, and on small pages most of those reads would miss the processor's cache of
-// address translations, and each page would be mapped on its own.
+// address translations, and each page would be mapped on its own. The pairs are made as the
+// store gives them: the block's memory is touched no sooner than it is used.
 pair_block new_pair_block(std::size_t pairs) {
     const bool whole = pairs == pair_store::block_pairs;
     const std::size_t bytes = whole ? pair_store::huge_page_bytes : pairs * sizeof(node_pair);
@@ -41,9 +42,7 @@ pair_block new_pair_block(std::size_t pairs) {
     if (whole)
         madvise(memory, bytes, MADV_HUGEPAGE);
 #endif
-    node_pair *block = static_cast<node_pair *>(memory);
-    std::uninitialized_value_construct_n(block, pairs);
-    return pair_block(block);
+    return pair_block(static_cast<node_pair *>(memory));
 }
 
 // Blocks of pairs are kept from one paving to the next, up to kept_blocks of them (64 MB): memory
@@ -54,18 +53,11 @@ class block_pool {
     static constexpr std::size_t kept_blocks = 32;
 
     pair_block take() {
-        pair_block block;
-        {
-            std::lock_guard lock(mutex_);
-            if (free_.empty())
-                return new_pair_block(pair_store::block_pairs);
-            block = std::move(free_.back());
-            free_.pop_back();
-        }
-        for (std::size_t i = 0; i < pair_store::block_pairs; ++i) {
-            std::destroy_at(&block[i]);
-            std::construct_at(&block[i]);
-        }
+        std::lock_guard lock(mutex_);
+        if (free_.empty())
+            return new_pair_block(pair_store::block_pairs);
+        pair_block block = std::move(free_.back());
+        free_.pop_back();
         return block;
     }
 
@@ -198,7 +190,6 @@ void pair_store::reset(std::size_t budget) {
     if (short_last_ && budget != budget_) {
         blocks_.pop_back();
         short_last_ = false;
-        given_ = std::min(given_, blocks_.size() * block_pairs);
     }
     used_ = 0;
     budget_ = budget;
@@ -216,12 +207,8 @@ node_pair *pair_store::allocate() {
         blocks_.push_back(short_last_ ? new_pair_block(left) : pool().take());
     }
     node_pair *pair = &blocks_[block][used_ % block_pairs];
-    if (used_ < given_) {
-        std::destroy_at(pair);
-        std::construct_at(pair);
-    }
-    given_ = std::max(given_, ++used_);
-    return pair;
+    ++used_;
+    return std::construct_at(pair);
 }
 
 node_pair *spill_pairs::take() {

@@ -159,7 +159,6 @@ class pair_store {
     std::vector<pair_block> blocks_;
     bool short_last_ = false; // the last block holds fewer than block_pairs
     std::size_t used_ = 0;
-    std::size_t given_ = 0; // the most pairs given at once since the blocks were taken
     std::size_t budget_;
 };
 

@@ -157,11 +157,13 @@ struct early_end_case {
 };
 
 const early_end_case early_end_cases[] = {
+    // Long enough to draw boxes under the sanitizers on a loaded machine (the first come after
+    // some 30 ms there), far too short for the whole paving.
     {"time limit",
-     {"--example", "m", "--epsilon", "0.00001", "--max-seconds", "0.05"},
+     {"--example", "m", "--epsilon", "0.00001", "--max-seconds", "0.5"},
      1,
      "time limit",
-     "stopped after 0.05 s (--max-seconds)",
+     "stopped after 0.5 s (--max-seconds)",
      true,
      true},
     {"memory limit",
