@@ -114,10 +114,12 @@ bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double
     return true;
 }
 
-// The rest of a test once its target and width are known, the walk starting from w.waiting.
-int count_from_waiting(const image_tree &tree, workspace &w, const box &Y, double eps) {
+// The rest of a test once its target (Y, and its bounds as the walk compares them) and width are
+// known, the walk starting from w.waiting.
+int count_from_waiting(const image_tree &tree, workspace &w, const box &Y,
+                       const target_bounds &target, double eps) {
     w.clusters.clear();
-    w.gathered_all = gather(tree, w, target_bounds(Y), eps);
+    w.gathered_all = gather(tree, w, target, eps);
     if (!w.gathered_all)
         return 0;
     w.clusters.merge();
@@ -140,7 +142,7 @@ int tree_count(const image_tree &tree, workspace &w, const box &a) {
     if (preimage_proof::outside_domain_of_f(Y, w.formulas))
         return outside_domain;
     w.waiting.assign(1, &tree.root());
-    return count_from_waiting(tree, w, Y, eps);
+    return count_from_waiting(tree, w, Y, target_bounds(Y), eps);
 }
 
 bool nested_where_met(const std::vector<const tree_node *> &regions, const target_bounds &Y) {
@@ -173,7 +175,7 @@ int half_count(const image_tree &tree, workspace &w, const box &half, const tree
         return known_test::unknown;
     }
     w.waiting.assign(from.rbegin(), from.rend());
-    return count_from_waiting(tree, w, Y, eps);
+    return count_from_waiting(tree, w, Y, target, eps);
 }
 
 enum test_state : int { waiting = 0, claimed = 1, tested = 2 };
@@ -475,7 +477,7 @@ class fast_engine {
                         const std::vector<const tree_node *> &from, workspace &w, Then then) {
         box halves[2];
         bisect(a, halves[0], halves[1]);
-        const target_bounds Y(own.image());
+        const target_bounds Y(own);
         for (int i = 0; i < 2; ++i) {
             if (width(halves[i]) > epsilon_)
                 then(i, halves[i], test_half(halves[i], own, Y, from, w));

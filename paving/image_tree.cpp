@@ -215,7 +215,6 @@ node_pair *spill_pairs::take() {
     if (used_ == pairs_.size()) {
         pairs_.push_back(std::make_unique<node_pair>());
     } else {
-        std::destroy_at(pairs_[used_].get());
         std::construct_at(pairs_[used_].get());
     }
     return pairs_[used_++].get();
