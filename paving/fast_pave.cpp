@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <condition_variable>
 #include <deque>
 #include <exception>
@@ -22,6 +23,9 @@
 namespace vantrelo {
 
 namespace {
+
+// What half_count gives where a test from the gathered regions is not sure to be the test's.
+constexpr int unknown_degree = INT_MIN;
 
 // How far ahead of the drawing the tests may run, in tests: one slow test at the head (a large box
 // whose image has preimages all over the domain) must not leave the helpers without work.
@@ -72,10 +76,9 @@ struct alignas(64) workspace {
     std::vector<const tree_node *> gathered;
     bool gathered_all = false;
     const tree_node *own = nullptr;
-    // The gathered regions of the box whose halves are being tested, and of the half whose own
-    // halves are.
-    std::vector<const tree_node *> box_gathered;
-    std::vector<const tree_node *> half_gathered;
+    // The gathered regions of the box whose halves are being tested, and of the boxes below it
+    // whose own halves are, by level: the box's at 0.
+    std::array<std::vector<const tree_node *>, known_tests::levels> gathered_by_level;
     region_clusters clusters;
     tab_disjoint merged;
 };
@@ -155,14 +158,14 @@ bool nested_where_met(const std::vector<const tree_node *> &regions, const targe
 // the box's, its image lies within the box's and every gathered region that its image meets has
 // an image nested in its ancestors'. A walk from the root would then reach, at the box's width,
 // those of the gathered regions that the half's image meets, in the same order, and the nodes
-// above them raised nothing. known_test::unknown where that is not sure. Sets w.own to the half's
+// above them raised nothing. unknown_degree where that is not sure. Sets w.own to the half's
 // node.
 int half_count(const image_tree &tree, workspace &w, const box &half, const tree_node &parent,
                const target_bounds &parent_Y, const std::vector<const tree_node *> &from) {
     w.gathered_all = false;
     w.own = tree.half_of(parent, half, w.store, w.spill, w.formulas);
     if (w.own == nullptr)
-        return known_test::unknown;
+        return unknown_degree;
     const tree_node *own = w.own;
     const fp_fault_scope forget;
     const box Y = own->image();
@@ -172,7 +175,7 @@ int half_count(const image_tree &tree, workspace &w, const box &half, const tree
         return outside_domain;
     const target_bounds target(Y);
     if (!(eps <= parent.width) || !within(target, parent_Y) || !nested_where_met(from, target)) {
-        return known_test::unknown;
+        return unknown_degree;
     }
     w.waiting.assign(from.rbegin(), from.rend());
     return count_from_waiting(tree, w, Y, target, eps);
@@ -189,8 +192,8 @@ struct alignas(64) box_test {
     box a;
     int degree = 0;
     int faults = 0;
-    // The tests of a's halves and of their halves, made at once where a has degree 0.
-    std::array<known_half, 2> halves{};
+    // The tests of a's halves and of the boxes below them, made at once where a has degree 0.
+    std::array<known_tests, 2> halves{};
     std::exception_ptr error;
     std::atomic<int> state{waiting};
 };
@@ -455,18 +458,32 @@ class fast_engine {
     }
 
     // The halves of a box of degree 0 are tested at once, while the regions its test gathered are
-    // at hand and in this core's cache, and so are the halves of a half of degree 0; their
-    // outcomes wait with them in the work list. A half whose test fails or cannot start from those
-    // regions is tested when it is taken.
+    // at hand and in this core's cache, and so are the halves of those of degree 0, as deep as
+    // known_tests goes; their outcomes wait with them in the work list. A box whose test fails or
+    // cannot start from those regions is tested when it is taken.
     void test_halves(box_test &t, workspace &w) {
-        std::swap(w.gathered, w.box_gathered);
-        test_each_half(t.a, *w.own, w.box_gathered, w, [&](int i, const box &half, known_test k) {
-            t.halves[i].test = k;
-            if (k.degree != 0 || k.faults != 0 || !w.gathered_all)
-                return;
-            std::swap(w.gathered, w.half_gathered);
-            test_each_half(half, *w.own, w.half_gathered, w,
-                           [&](int j, const box &, known_test q) { t.halves[i].halves[j] = q; });
+        std::vector<const tree_node *> &from = w.gathered_by_level[0];
+        std::swap(w.gathered, from);
+        test_each_half(t.a, *w.own, from, w, [&](int i, const box &half, known_test k) {
+            t.halves[i].at[0] = k;
+            test_below(half, t.halves[i], 0, 1, w);
+        });
+    }
+
+    // Right after the test of a, the box at k in tests and at level below the box taken, whose
+    // outcome and what it found w holds: tests a's halves, and theirs, into tests.
+    void test_below(const box &a, known_tests &tests, int k, int level, workspace &w) {
+        const int lower = 2 * k + 1;
+        const known_test own = tests.at[k];
+        if (lower >= known_tests::size || own.degree() != 0 || own.faults() != 0 ||
+            !w.gathered_all) {
+            return;
+        }
+        std::vector<const tree_node *> &from = w.gathered_by_level[level];
+        std::swap(w.gathered, from);
+        test_each_half(a, *w.own, from, w, [&](int j, const box &half, known_test q) {
+            tests.at[lower + j] = q;
+            test_below(half, tests, lower + j, level + 1, w);
         });
     }
 
@@ -489,10 +506,8 @@ class fast_engine {
         try {
             fp_fault_scope scope;
             const int degree = half_count(tree_, w, half, parent, parent_Y, from);
-            if (degree != known_test::unknown) {
-                return {static_cast<std::int8_t>(degree),
-                        static_cast<std::uint8_t>(rigorous_ ? 0 : raised_fp_faults())};
-            }
+            if (degree != unknown_degree)
+                return known_test(degree, rigorous_ ? 0 : raised_fp_faults());
         } catch (...) {
             // Tested again when it is taken, where what went wrong is told.
         }
@@ -527,8 +542,8 @@ class fast_engine {
         }
         if (p.ticket == pending_box::tested_before) {
             const known_test known = p.a.test();
-            throw_fp_faults(known.faults);
-            run_.settle(p.a.unpacked(), known.degree, p.a.halves());
+            throw_fp_faults(known.faults());
+            run_.settle(p.a.unpacked(), known.degree(), p.a.halves());
             return;
         }
         // Tests this box and the next ones while a helper may hold it.

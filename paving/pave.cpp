@@ -6,6 +6,7 @@
 #include "paving/number_text.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
@@ -122,10 +123,57 @@ std::uint8_t component_flags(const interval &v) {
 
 } // namespace
 
+namespace {
+
+// A known test's byte: the degree's code in the low bits (0 for unknown, then outside_domain, 0 to
+// max_drawn_degree and any degree above), each fault flag in a bit above them.
+constexpr unsigned degree_bits = 7;
+constexpr int degree_code_offset = 2;
+constexpr std::array<int, 3> fault_flags = {FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW};
+constexpr unsigned first_fault_bit = 8;
+
+} // namespace
+
+known_test::known_test(int degree, int faults) {
+    unsigned bits =
+        degree == outside_domain
+            ? 1u
+            : static_cast<unsigned>(std::min(degree, max_drawn_degree + 1) + degree_code_offset);
+    for (std::size_t i = 0; i < fault_flags.size(); ++i) {
+        if ((faults & fault_flags[i]) != 0)
+            bits |= first_fault_bit << i;
+    }
+    bits_ = static_cast<std::uint8_t>(bits);
+}
+
+int known_test::degree() const {
+    const int code = bits_ & degree_bits;
+    return code == 1 ? outside_domain : code - degree_code_offset;
+}
+
+int known_test::faults() const {
+    int faults = 0;
+    for (std::size_t i = 0; i < fault_flags.size(); ++i) {
+        if ((bits_ & (first_fault_bit << i)) != 0)
+            faults |= fault_flags[i];
+    }
+    return faults;
+}
+
+// Level l of the half holds 2^l boxes, the half's part of level l + 1 below the whole box.
+known_tests known_tests::half(int i) const {
+    known_tests h;
+    for (int first = 0, count = 1; 2 * first + 1 + 2 * count <= size;
+         first = 2 * first + 1, count *= 2) {
+        const int from = 2 * first + 1 + count * i;
+        std::copy_n(at.begin() + from, count, h.at.begin() + first);
+    }
+    return h;
+}
+
 static_assert(sizeof(stored_box) == 40, "a waiting box's outcomes fit in its padding");
 
-stored_box::stored_box(const box &b, const known_half &known)
-    : test_(known.test), halves_(known.halves) {
+stored_box::stored_box(const box &b, const known_tests &known) : known_(known) {
     for (int i = 0; i < 2; ++i) {
         lo_[i] = b.comps[i].lo;
         hi_[i] = b.comps[i].hi;
@@ -189,7 +237,7 @@ stored_box paving_run::take_stored() {
     return a;
 }
 
-void paving_run::settle(const box &a, int degree, const std::array<known_half, 2> &halves) {
+void paving_run::settle(const box &a, int degree, const std::array<known_tests, 2> &halves) {
     check_time();
     if (degree == undecided) {
         draw(a, 0);

@@ -20,44 +20,52 @@ std::size_t memory_budget(const pave_options &options);
 // half the budget. Both engines leave it out of the work list's part, so that they stop alike.
 std::size_t tree_budget(const pave_options &options);
 
-// The outcome of a box's preimage test found before the box is taken from the work list: the
-// degree that settle() takes and the floating-point faults the test raised.
-struct known_test {
-    static constexpr std::int8_t unknown = INT8_MIN;
-    std::int8_t degree = unknown;
-    std::uint8_t faults = 0;
+// The outcome of a box's preimage test found before the box is taken from the work list, in a
+// byte: the degree that settle() takes and the floating-point faults the test raised. Degrees
+// above the drawn ones, which settle() treats alike, are kept as the first of them: a test may
+// prove hundreds of preimages.
+class known_test {
+  public:
+    known_test() = default;
+    known_test(int degree, int faults);
 
-    bool known() const { return degree != unknown; }
+    bool known() const { return bits_ != 0; }
+    int degree() const;
+    int faults() const;
+
+  private:
+    std::uint8_t bits_ = 0; // 0: unknown
 };
 
-// What is known of a half of a box before it is taken: the outcome of its test and those of its own
-// halves' tests.
-struct known_half {
-    known_test test;
-    std::array<known_test, 2> halves;
+// What is known of a box before it is taken: the outcomes of its test and of the tests of the
+// boxes below it, two levels down, breadth first. The box is at 0; the halves of the box at k are
+// at 2k + 1 (the lower) and 2k + 2.
+struct known_tests {
+    static constexpr int levels = 3;
+    static constexpr int size = (1 << levels) - 1;
+    std::array<known_test, size> at{};
+
+    // What is known of half i (0 the lower) of the box: the same, one level less deep.
+    known_tests half(int i) const;
 };
 
 // A box of the paving in 40 bytes rather than a box's 104: its two components' fields, bounds and
-// flags, which give the box back bit for bit, and the outcomes of its test and its halves' tests
-// where they are known.
+// flags, which give the box back bit for bit, and the outcomes of its test and of the tests below
+// it where they are known.
 class stored_box {
   public:
     stored_box() = default;
     // b has two components.
-    explicit stored_box(const box &b, const known_half &known = {});
+    explicit stored_box(const box &b, const known_tests &known = {});
     box unpacked() const;
-    known_test test() const { return test_; }
-    // The halves' outcomes, as the halves are queued: nothing is known of their own halves.
-    std::array<known_half, 2> halves() const {
-        return {known_half{halves_[0], {}}, known_half{halves_[1], {}}};
-    }
+    known_test test() const { return known_.at[0]; }
+    std::array<known_tests, 2> halves() const { return {known_.half(0), known_.half(1)}; }
 
   private:
     double lo_[2] = {0.0, 0.0};
     double hi_[2] = {0.0, 0.0};
     std::uint8_t flags_ = 0;
-    known_test test_;
-    std::array<known_test, 2> halves_;
+    known_tests known_;
 };
 
 class paving_run {
@@ -88,7 +96,7 @@ class paving_run {
     // degree 0 (lower first, with what is known of their tests), drops the rest.
     // Throws budget_exceeded, before settling a, once the time budget has passed or when the
     // halves of a would take the work list past its part of the memory budget.
-    void settle(const box &a, int degree, const std::array<known_half, 2> &halves = {});
+    void settle(const box &a, int degree, const std::array<known_tests, 2> &halves = {});
     void finish() { work_.clear(); }
 
   private:

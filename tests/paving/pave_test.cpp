@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cfenv>
 #include <cmath>
 #include <optional>
 #include <sstream>
@@ -170,6 +172,61 @@ TEST_F(Pave, ProgressCountsDrawnAndWaitingBoxes) {
     EXPECT_EQ(reports[0].waiting, 2);
     EXPECT_EQ(reports[2].waiting, 0);
     EXPECT_EQ(reports[2].drawn[2], 2);
+}
+
+// A test made before its box is taken keeps its degree and faults; the degrees above those drawn
+// all settle alike, so they are kept as one, however many preimages a test proves.
+TEST(KnownTest, KeepsDegreeAndFaults) {
+    struct row {
+        int degree, faults, kept;
+    };
+    const int all_faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
+    const row rows[] = {{outside_domain, 0, outside_domain},
+                        {0, FE_INVALID, 0},
+                        {1, FE_DIVBYZERO | FE_OVERFLOW, 1},
+                        {4, all_faults, 4},
+                        {5, 0, 5},
+                        {127, FE_OVERFLOW, 5},
+                        {135, 0, 5},
+                        {100'000, all_faults, 5}};
+    for (const row &r : rows) {
+        const known_test k(r.degree, r.faults);
+        EXPECT_TRUE(k.known());
+        EXPECT_EQ(k.degree(), r.kept) << r.degree;
+        EXPECT_EQ(k.faults(), r.faults) << r.degree;
+    }
+    EXPECT_FALSE(known_test().known());
+}
+
+TEST(KnownTests, EachHalfKeepsWhatWasFoundBelowIt) {
+    known_tests below;
+    for (int k = 0; k < known_tests::size; ++k)
+        below.at[k] = known_test(k - 1, 0);
+    const int expected[2][3] = {{0, 2, 3}, {1, 4, 5}};
+    for (int i = 0; i < 2; ++i) {
+        const known_tests half = below.half(i);
+        for (int k = 0; k < known_tests::size; ++k) {
+            if (k < 3)
+                EXPECT_EQ(half.at[k].degree(), expected[i][k]) << i << " " << k;
+            else
+                EXPECT_FALSE(half.at[k].known()) << i << " " << k;
+        }
+    }
+}
+
+// A half whose test, made ahead, proved hundreds of preimages is not drawn when it is taken.
+TEST_F(Pave, HalfTestedAheadWithHundredsOfPreimagesIsNotDrawn) {
+    run.domain = make_box(0, 1, 0, 1);
+    paving_run list(run);
+    const box whole = list.take();
+    std::array<known_tests, 2> halves;
+    halves[0].at[0] = known_test(135, 0);
+    list.settle(whole, 0, halves);
+    const stored_box lower = list.take_stored();
+    ASSERT_TRUE(lower.test().known());
+    list.settle(lower.unpacked(), lower.test().degree());
+    EXPECT_TRUE(drawn.empty());
+    EXPECT_EQ(surface.pixel(20, 50), clWhite);
 }
 
 struct bisectable_row {
