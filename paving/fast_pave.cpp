@@ -228,6 +228,17 @@ class tree_gate {
         return false;
     }
 
+    // A reader between two tests lets an asked renewal through rather than keep the others waiting
+    // until its whole claim is tested: it leaves, renewing the tree itself if it is the last, and
+    // enters again once the tree is open.
+    template <typename Renew> void let_renewal_through(Renew renew) {
+        if (state_.load(std::memory_order_relaxed) == open)
+            return;
+        leave(renew);
+        while (!enter(renew))
+            pause();
+    }
+
     // A reader that entered before the renewal was asked may still be reading when the one that
     // takes it up looks: the renewal is left to it, as it leaves.
     template <typename Renew> void leave(Renew renew) {
@@ -411,8 +422,10 @@ class fast_engine {
             const std::size_t end = std::min(i + count, shown);
             claimed = claim_.compare_exchange_weak(i, end, std::memory_order_acq_rel);
             if (claimed) {
-                for (; i < end; ++i)
+                for (; i < end; ++i) {
+                    gate_.let_renewal_through(renew);
                     test(slot(i), w);
+                }
             } else {
                 shown = tail_.load(std::memory_order_acquire);
             }
