@@ -1,4 +1,5 @@
 #include "interval/interval.h"
+#include "interval/interval_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,43 +8,15 @@ namespace vantrelo {
 
 namespace {
 
-interval whole_line() { return interval(-big_bound, big_bound); }
+using interval_arithmetic::normalised;
+using interval_arithmetic::product_of_ranges;
 
-// Results are normalised here, not left to a copy constructor that elision may skip.
-interval normalised(interval v) {
-    if (v.lo == v.hi) {
-        v.non_degenerate = false;
-    }
-    return v;
-}
+interval whole_line() { return interval(-big_bound, big_bound); }
 
 // The logarithm of a bound, with -big_bound at or below 0.
 double log_bound(double v) { return v <= 0.0 ? -big_bound : std::log(v); }
 
 double exp_bound(double v) { return v > exp_cap ? big_bound : std::exp(v); }
-
-// At least one operand non-degenerate; rows by the signs of the bounds.
-interval product_of_ranges(double a1, double a2, double b1, double b2) {
-    if (a1 >= 0.0) {
-        if (b1 >= 0.0) {
-            return interval(a1 * b1, a2 * b2);
-        }
-        return b2 > 0.0 ? interval(a2 * b1, a2 * b2) : interval(a2 * b1, a1 * b2);
-    }
-    if (a2 > 0.0) {
-        if (b1 >= 0.0) {
-            return interval(a1 * b2, a2 * b2);
-        }
-        if (b2 > 0.0) {
-            return interval(std::min(a1 * b2, a2 * b1), std::max(a1 * b1, a2 * b2));
-        }
-        return interval(a2 * b1, a1 * b1);
-    }
-    if (b1 >= 0.0) {
-        return interval(a1 * b2, a2 * b1);
-    }
-    return b2 > 0.0 ? interval(a1 * b2, a1 * b1) : interval(a2 * b2, a1 * b1);
-}
 
 // Divisor wholly above 0.
 interval divide_by_positive(double a1, double a2, double b1, double b2) {
@@ -112,41 +85,16 @@ double interval::magnitude() const {
     return l > u ? l : u;
 }
 
-interval operator+(const interval &a, const interval &b) {
-    if (a.empty) {
-        return normalised(a);
-    }
-    if (b.empty) {
-        return normalised(b);
-    }
-    interval sum(a.lower() + b.lower());
-    if (a.non_degenerate || b.non_degenerate) {
-        sum.non_degenerate = true;
-        sum.hi = a.upper() + b.upper();
-    }
-    return normalised(sum);
-}
+interval operator+(const interval &a, const interval &b) { return interval_arithmetic::add(a, b); }
 
-interval operator-(const interval &a) {
-    if (a.empty) {
-        return normalised(a);
-    }
-    return a.non_degenerate ? interval(-a.upper(), -a.lower()) : interval(-a.lo);
-}
+interval operator-(const interval &a) { return interval_arithmetic::negate(a); }
 
-interval operator-(const interval &a, const interval &b) { return a + (-b); }
+interval operator-(const interval &a, const interval &b) {
+    return interval_arithmetic::subtract(a, b);
+}
 
 interval operator*(const interval &a, const interval &b) {
-    if (a.empty) {
-        return normalised(a);
-    }
-    if (b.empty) {
-        return normalised(b);
-    }
-    if (!a.non_degenerate && !b.non_degenerate) {
-        return interval(a.lo * b.lo);
-    }
-    return product_of_ranges(a.lower(), a.upper(), b.lower(), b.upper());
+    return interval_arithmetic::multiply(a, b);
 }
 
 interval operator/(const interval &a, const interval &b) {

@@ -2,6 +2,7 @@
 
 #include "expr/tree_depth.h"
 #include "interval/eval.h"
+#include "interval/interval_arithmetic.h"
 #include "interval/interval_rules.h"
 #include "interval/rigorous.h"
 #include "interval/tree_walk.h"
@@ -34,6 +35,22 @@ template <typename Rules, node_op Op>
     ::new (out) interval(tree_walk::apply<Rules>(Op, l, r));
 }
 
+// The interval evaluator's rules with the four operations' arithmetic inline in each step.
+struct inline_arithmetic_rules : interval_eval::interval_rules {
+    static interval add(const interval &l, const interval &r) {
+        return interval_arithmetic::add(l, r);
+    }
+    static interval subtract(const interval &l, const interval &r) {
+        return interval_arithmetic::subtract(l, r);
+    }
+    static interval multiply(const interval &l, const interval &r) {
+        return interval_arithmetic::multiply(l, r);
+    }
+    static interval negate(const interval &l) {
+        return interval_arithmetic::subtract(interval(0.0, 0.0), l);
+    }
+};
+
 template <typename Rules, std::size_t... I>
 constexpr std::array<compiled_step, sizeof...(I)> step_table(std::index_sequence<I...>) {
     return {&step_of_kind<Rules, static_cast<node_op>(I)>...};
@@ -41,7 +58,7 @@ constexpr std::array<compiled_step, sizeof...(I)> step_table(std::index_sequence
 
 // Indexed by the kind's node_op.
 constexpr auto nearest_steps =
-    step_table<interval_eval::interval_rules>(std::make_index_sequence<node_op_count>());
+    step_table<inline_arithmetic_rules>(std::make_index_sequence<node_op_count>());
 constexpr auto rigorous_steps =
     step_table<rigorous::rules>(std::make_index_sequence<node_op_count>());
 
