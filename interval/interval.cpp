@@ -54,18 +54,6 @@ bool may_hold_pole(double a1, double a2) {
     return false;
 }
 
-// The m-th powers of a's values, m > 0; an even power of an interval holding 0 starts at 0.
-interval power_range(const interval &a, unsigned m) {
-    const double a1 = a.lower(), a2 = a.upper();
-    if (a1 > 0.0 || m % 2 == 1) {
-        return interval(pow_int(a1, m), pow_int(a2, m));
-    }
-    if (a2 < 0.0) {
-        return interval(pow_int(a2, m), pow_int(a1, m));
-    }
-    return interval(0.0, pow_int(a.magnitude(), m));
-}
-
 // True when c lies strictly inside r.
 bool strictly_inside(const interval &r, double c) { return r.lower() < c && c < r.upper(); }
 
@@ -79,11 +67,7 @@ void interval::set_upper(double v) {
 
 double interval::midpoint() const { return non_degenerate ? (lower() + upper()) * 0.5 : lo; }
 
-double interval::magnitude() const {
-    const double l = std::fabs(lower());
-    const double u = std::fabs(upper());
-    return l > u ? l : u;
-}
+double interval::magnitude() const { return interval_arithmetic::magnitude(*this); }
 
 interval operator+(const interval &a, const interval &b) { return interval_arithmetic::add(a, b); }
 
@@ -151,32 +135,9 @@ bool subset(const interval &a, const interval &b) {
 
 bool contains(const interval &a, double v) { return !a.empty && a.lower() <= v && v <= a.upper(); }
 
-double pow_int(double x, unsigned m) {
-    if (x < 0.0 && m % 2 == 1) {
-        return -pow_int(-x, m);
-    }
-    double e = 1.0;
-    double d = x;
-    while (m > 0) {
-        if (m % 2 == 1) {
-            e = e * d;
-        }
-        m = m / 2;
-        if (m > 0) {
-            d = d * d;
-        }
-    }
-    return e;
-}
+double pow_int(double x, unsigned m) { return interval_arithmetic::pow_int(x, m); }
 
-interval power(const interval &a, int n) {
-    if (n == 0) {
-        return interval(1.0, 1.0);
-    }
-    const unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-    const interval range = power_range(a, m);
-    return n > 0 ? normalised(range) : interval(1.0) / range;
-}
+interval power(const interval &a, int n) { return interval_arithmetic::power(a, n); }
 
 std::optional<interval> reduce_period(const interval &a, double p) {
     const double a1 = a.lower();

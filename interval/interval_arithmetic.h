@@ -1,11 +1,13 @@
-// The interval operators' arithmetic, inline: interval.cpp defines the operators with it, and the
-// fast engine's compiled programs inline it into their steps, where a call per operation and its
-// result passed through memory cost more than the arithmetic. The same code gives the same bits.
+// The arithmetic of the interval operators and powers, inline: interval.cpp defines the operators
+// with it, and the fast engine's compiled programs inline it into their steps, where a call per
+// operation and its result passed through memory cost more than the arithmetic. The same code gives
+// the same bits.
 #pragma once
 
 #include "interval/interval.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vantrelo::interval_arithmetic {
 
@@ -75,6 +77,53 @@ inline interval multiply(const interval &a, const interval &b) {
         return interval(a.lo * b.lo);
     }
     return product_of_ranges(a.lower(), a.upper(), b.lower(), b.upper());
+}
+
+// x^m by square-and-multiply from the low bit; a negative base with odd m is negated first.
+inline double pow_int(double x, unsigned m) {
+    if (x < 0.0 && m % 2 == 1) {
+        return -pow_int(-x, m);
+    }
+    double e = 1.0;
+    double d = x;
+    while (m > 0) {
+        if (m % 2 == 1) {
+            e = e * d;
+        }
+        m = m / 2;
+        if (m > 0) {
+            d = d * d;
+        }
+    }
+    return e;
+}
+
+inline double magnitude(const interval &a) {
+    const double l = std::fabs(a.lower());
+    const double u = std::fabs(a.upper());
+    return l > u ? l : u;
+}
+
+// The m-th powers of a's values, m > 0; an even power of an interval holding 0 starts at 0.
+inline interval power_range(const interval &a, unsigned m) {
+    const double a1 = a.lower(), a2 = a.upper();
+    if (a1 > 0.0 || m % 2 == 1) {
+        return interval(pow_int(a1, m), pow_int(a2, m));
+    }
+    if (a2 < 0.0) {
+        return interval(pow_int(a2, m), pow_int(a1, m));
+    }
+    return interval(0.0, pow_int(magnitude(a), m));
+}
+
+// A negative n divides the point 1 by the power.
+inline interval power(const interval &a, int n) {
+    if (n == 0) {
+        return interval(1.0, 1.0);
+    }
+    const unsigned m = n < 0 ? 0u - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+    const interval range = power_range(a, m);
+    return n > 0 ? normalised(range) : interval(1.0) / range;
 }
 
 } // namespace vantrelo::interval_arithmetic

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -35,7 +36,7 @@ template <typename Rules, node_op Op>
     ::new (out) interval(tree_walk::apply<Rules>(Op, l, r));
 }
 
-// The interval evaluator's rules with the four operations' arithmetic inline in each step.
+// The interval evaluator's rules with the arithmetic of +, -, * and powers inline in each step.
 struct inline_arithmetic_rules : interval_eval::interval_rules {
     static interval add(const interval &l, const interval &r) {
         return interval_arithmetic::add(l, r);
@@ -48,6 +49,11 @@ struct inline_arithmetic_rules : interval_eval::interval_rules {
     }
     static interval negate(const interval &l) {
         return interval_arithmetic::subtract(interval(0.0, 0.0), l);
+    }
+    static interval square(const interval &l) { return interval_arithmetic::power(l, 2); }
+    static interval raise(const interval &l, const interval &r) {
+        const std::optional<int> k = interval_eval::truncated_int(r.lower());
+        return k ? interval_arithmetic::power(l, *k) : interval_eval::whole_line();
     }
 };
 
