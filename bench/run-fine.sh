@@ -1,7 +1,7 @@
 #!/bin/sh
-# Fine pavings: each example at epsilon 0.001 halved six times, one command-line run per cell,
-# timed with /usr/bin/time (wall seconds and peak resident memory). The reference engine stops at
-# 6.25e-5, where one run of it takes half a minute. Prints a Markdown table per example: time and
+# Fine pavings: each example at epsilon 0.001 halved six times, timed with /usr/bin/time (wall
+# seconds and peak resident memory): the fast engine's cells the best of three command-line runs,
+# the reference engine's one run, down to 6.25e-5, where one run of it takes half a minute. Prints a Markdown table per example: time and
 # peak memory of both engines, the fast engine's growth per halving, the ratio and the boxes per
 # colour; then, from 6.25e-5 down, the fast engine on one thread and on two (the best of three
 # runs each), and its speed-up, beside what this machine's cores give at that moment: two runs on
@@ -31,6 +31,16 @@ measure() {
     awk -v colours="$colours" '{ printf "%s %.0f %s", $1, $2 / 1024, colours }' time.txt
 }
 
+# "seconds peak_MB boxes_per_colour" of the fastest of three runs, with the largest peak of the
+# three: a slow spell of a shared machine lengthens a run and never shortens one.
+measure_best() {
+    for run in 1 2 3; do
+        measure "$@"
+        echo
+    done | sort -n | awk 'NR == 1 { time = $1; colours = $3 } $2 > peak { peak = $2 }
+                          END { print time, peak, colours }'
+}
+
 # The threads option of the table's runs: one per core unless THREADS says otherwise.
 thread_option() {
     if [ "$threads" != 0 ]; then
@@ -40,8 +50,7 @@ thread_option() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# The least wall time of three runs in a row on the given threads: a slow spell of a shared machine
-# lengthens a run and never shortens one.
+# The least wall time of three runs in a row on the given threads.
 best_of_three() {
     for run in 1 2 3; do
         measure "$1" "$2" --threads "$3" | cut -d' ' -f1
@@ -76,7 +85,7 @@ for example in start m ribbon; do
     echo "|---|---|---|---|---|---|---|---|"
     previous=""
     for epsilon in $epsilons; do
-        set -- $(measure "$example" "$epsilon" $(thread_option))
+        set -- $(measure_best "$example" "$epsilon" $(thread_option))
         fast=$1 fast_mb=$2 colours=$(echo "$3" | sed 's/_/ /g; s/,/, /g')
         growth=$(awk -v p="$previous" -v f="$fast" 'BEGIN { if (p == "") print "-"; else printf "%.2f", f / p }')
         previous=$fast

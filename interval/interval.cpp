@@ -9,7 +9,6 @@ namespace vantrelo {
 namespace {
 
 using interval_arithmetic::normalised;
-using interval_arithmetic::product_of_ranges;
 
 interval whole_line() { return interval(-big_bound, big_bound); }
 

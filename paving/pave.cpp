@@ -121,10 +121,6 @@ std::uint8_t component_flags(const interval &v) {
                                      (v.partial ? 4 : 0));
 }
 
-} // namespace
-
-namespace {
-
 // A known test's byte: the degree's code in the low bits (0 for unknown, then outside_domain, 0 to
 // max_drawn_degree and any degree above), each fault flag in a bit above them.
 constexpr unsigned degree_bits = 7;
