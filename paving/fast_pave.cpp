@@ -148,6 +148,20 @@ int tree_count(const image_tree &tree, workspace &w, const box &a) {
     return count_from_waiting(tree, w, Y, target_bounds(Y), eps);
 }
 
+// How many levels below a the paving tests: each bisection halves the widest component, and boxes
+// no wider than eps are drawn without a test. The rounding of midpoints is left out: the count
+// only chooses which tests are made ahead.
+int tested_levels_below(const box &a, double eps) {
+    std::array<double, 2> w = {a[1].width(), a[2].width()};
+    int levels = 0;
+    while (true) {
+        w[w[1] > w[0] ? 1 : 0] *= 0.5;
+        if (!(std::max(w[0], w[1]) > eps))
+            return levels;
+        ++levels;
+    }
+}
+
 bool nested_where_met(const std::vector<const tree_node *> &regions, const target_bounds &Y) {
     return std::all_of(regions.begin(), regions.end(),
                        [&Y](const tree_node *n) { return n->nested() || !meets(*n, Y); });
@@ -474,29 +488,35 @@ class fast_engine {
     // at hand and in this core's cache, and so are the halves of those of degree 0, as deep as
     // known_tests goes; their outcomes wait with them in the work list. A box whose test fails or
     // cannot start from those regions is tested when it is taken.
+    //
+    // The deepest levels of a paving hold most of its tests, and a test from the root costs more
+    // the deeper its box: the levels tested ahead end where the paving's tests end, which puts the
+    // tests from the root every known_tests::levels + 1 levels counting up from the last.
     void test_halves(box_test &t, workspace &w) {
+        const int below = tested_levels_below(t.a, epsilon_);
+        const int depth = below <= known_tests::levels ? below : below % (known_tests::levels + 1);
+        if (depth == 0)
+            return;
         std::vector<const tree_node *> &from = w.gathered_by_level[0];
         std::swap(w.gathered, from);
         test_each_half(t.a, *w.own, from, w, [&](int i, const box &half, known_test k) {
             t.halves[i].at[0] = k;
-            test_below(half, t.halves[i], 0, 1, w);
+            test_below(half, t.halves[i], 0, 1, depth, w);
         });
     }
 
     // Right after the test of a, the box at k in tests and at level below the box taken, whose
-    // outcome and what it found w holds: tests a's halves, and theirs, into tests.
-    void test_below(const box &a, known_tests &tests, int k, int level, workspace &w) {
+    // outcome and what it found w holds: tests a's halves, and theirs, into tests, down to depth.
+    void test_below(const box &a, known_tests &tests, int k, int level, int depth, workspace &w) {
         const int lower = 2 * k + 1;
         const known_test own = tests.at[k];
-        if (lower >= known_tests::size || own.degree() != 0 || own.faults() != 0 ||
-            !w.gathered_all) {
+        if (level >= depth || own.degree() != 0 || own.faults() != 0 || !w.gathered_all)
             return;
-        }
         std::vector<const tree_node *> &from = w.gathered_by_level[level];
         std::swap(w.gathered, from);
         test_each_half(a, *w.own, from, w, [&](int j, const box &half, known_test q) {
             tests.at[lower + j] = q;
-            test_below(half, tests, lower + j, level + 1, w);
+            test_below(half, tests, lower + j, level + 1, depth, w);
         });
     }
 
