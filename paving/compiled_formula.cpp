@@ -51,9 +51,12 @@ struct inline_arithmetic_rules : interval_eval::interval_rules {
         return interval_arithmetic::subtract(interval(0.0, 0.0), l);
     }
     static interval square(const interval &l) { return interval_arithmetic::power(l, 2); }
+    // The square, the commonest power, with its exponent known to the compiler.
     static interval raise(const interval &l, const interval &r) {
         const std::optional<int> k = interval_eval::truncated_int(r.lower());
-        return k ? interval_arithmetic::power(l, *k) : interval_eval::whole_line();
+        if (!k)
+            return interval_eval::whole_line();
+        return *k == 2 ? interval_arithmetic::power(l, 2) : interval_arithmetic::power(l, *k);
     }
 };
 
