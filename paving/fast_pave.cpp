@@ -83,6 +83,18 @@ struct alignas(64) workspace {
     tab_disjoint merged;
 };
 
+// preimage_proof::dooms_its_cluster of the node's region, looked at once per node: tests of
+// neighbouring boxes gather the same regions, and looking costs an evaluation of the Jacobian.
+bool dooms_its_cluster(const tree_node &n, const table_evaluator &formulas) {
+    std::uint8_t look = n.cluster_look.load(std::memory_order_relaxed);
+    if (look == tree_node::look_unknown) {
+        look = preimage_proof::dooms_its_cluster(n.region(), formulas) ? tree_node::look_dooms
+                                                                       : tree_node::look_spares;
+        n.cluster_look.store(look, std::memory_order_relaxed);
+    }
+    return look == tree_node::look_dooms;
+}
+
 // The regions of width at most eps whose image meets Y, into the clusters of w, in the order in
 // which count_preimages bisects its way to them: depth first, the upper half first, the lower
 // halves waiting on a stack. The walk starts from the nodes on w.waiting, the last one first.
@@ -106,7 +118,7 @@ bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double
                 continue;
             }
             if (++gathered > preimage_proof::regions_before_looking &&
-                preimage_proof::dooms_its_cluster(n->region(), w.formulas)) {
+                dooms_its_cluster(*n, w.formulas)) {
                 return false;
             }
             w.clusters.add(n->region_component(0), n->region_component(1));

@@ -37,9 +37,14 @@ struct tree_node {
     std::uint8_t faults = 0;       // raised computing image and width
     std::uint8_t split_faults = 0; // raised bisecting the parent into this node and its sibling
     std::uint8_t flags = 0;        // the flag bits below
+    // Whether the Jacobian over the region dooms the cluster it ends up in: unknown, or the
+    // answer, found by whichever test first asks and the same for every test.
+    mutable std::atomic<std::uint8_t> cluster_look{look_unknown};
     // The region's fields: x is index 0, y index 1.
     double region_lo[2] = {0.0, 0.0};
     double region_hi[2] = {0.0, 0.0};
+
+    static constexpr std::uint8_t look_unknown = 0, look_spares = 1, look_dooms = 2;
 
     static constexpr std::uint8_t kept_bit = 1;
     // The image's non-degenerate and empty flags and the region's non-degenerate flag, per index.
