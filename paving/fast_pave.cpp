@@ -512,7 +512,7 @@ class fast_engine {
         std::vector<const tree_node *> &from = w.gathered_by_level[0];
         std::swap(w.gathered, from);
         test_each_half(t.a, *w.own, from, w, [&](int i, const box &half, known_test k) {
-            t.halves[i].at[0] = k;
+            t.halves[i].set(0, k);
             test_below(half, t.halves[i], 0, 1, depth, w);
         });
     }
@@ -521,13 +521,13 @@ class fast_engine {
     // outcome and what it found w holds: tests a's halves, and theirs, into tests, down to depth.
     void test_below(const box &a, known_tests &tests, int k, int level, int depth, workspace &w) {
         const int lower = 2 * k + 1;
-        const known_test own = tests.at[k];
-        if (level >= depth || own.degree() != 0 || own.faults() != 0 || !w.gathered_all)
+        const known_test own = tests.at(k);
+        if (level >= depth || !own.known() || own.degree() != 0 || !w.gathered_all)
             return;
         std::vector<const tree_node *> &from = w.gathered_by_level[level];
         std::swap(w.gathered, from);
         test_each_half(a, *w.own, from, w, [&](int j, const box &half, known_test q) {
-            tests.at[lower + j] = q;
+            tests.set(lower + j, q);
             test_below(half, tests, lower + j, level + 1, depth, w);
         });
     }
@@ -587,7 +587,6 @@ class fast_engine {
         }
         if (p.ticket == pending_box::tested_before) {
             const known_test known = p.a.test();
-            throw_fp_faults(known.faults());
             run_.settle(p.a.unpacked(), known.degree(), p.a.halves());
             return;
         }

@@ -6,7 +6,6 @@
 #include "paving/number_text.h"
 
 #include <algorithm>
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <sys/resource.h>
@@ -121,39 +120,36 @@ std::uint8_t component_flags(const interval &v) {
                                      (v.partial ? 4 : 0));
 }
 
-// A known test's byte: the degree's code in the low bits (0 for unknown, then outside_domain, 0 to
-// max_drawn_degree and any degree above), each fault flag in a bit above them.
-constexpr unsigned degree_bits = 7;
+// A known test's code: 0 for unknown, then outside_domain, 0 to max_drawn_degree and any degree
+// above.
 constexpr int degree_code_offset = 2;
-constexpr std::array<int, 3> fault_flags = {FE_INVALID, FE_DIVBYZERO, FE_OVERFLOW};
-constexpr unsigned first_fault_bit = 8;
 
 } // namespace
 
 known_test::known_test(int degree, int faults) {
-    unsigned bits =
-        degree == outside_domain
-            ? 1u
-            : static_cast<unsigned>(std::min(degree, max_drawn_degree + 1) + degree_code_offset);
-    for (std::size_t i = 0; i < fault_flags.size(); ++i) {
-        if ((faults & fault_flags[i]) != 0)
-            bits |= first_fault_bit << i;
-    }
-    bits_ = static_cast<std::uint8_t>(bits);
+    if (faults != 0)
+        return;
+    bits_ = static_cast<std::uint8_t>(
+        degree == outside_domain ? 1 : std::min(degree, max_drawn_degree + 1) + degree_code_offset);
 }
 
-int known_test::degree() const {
-    const int code = bits_ & degree_bits;
-    return code == 1 ? outside_domain : code - degree_code_offset;
+known_test known_test::from_bits(unsigned bits) {
+    known_test k;
+    k.bits_ = static_cast<std::uint8_t>(bits);
+    return k;
 }
 
-int known_test::faults() const {
-    int faults = 0;
-    for (std::size_t i = 0; i < fault_flags.size(); ++i) {
-        if ((bits_ & (first_fault_bit << i)) != 0)
-            faults |= fault_flags[i];
-    }
-    return faults;
+int known_test::degree() const { return bits_ == 1 ? outside_domain : bits_ - degree_code_offset; }
+
+known_tests known_tests::from_bits(std::uint64_t bits) {
+    known_tests k;
+    k.bits_ = bits;
+    return k;
+}
+
+void known_tests::set(int k, known_test outcome) {
+    const unsigned shift = known_test::bit_count * static_cast<unsigned>(k);
+    bits_ = (bits_ & ~(field_mask << shift)) | (std::uint64_t{outcome.bits()} << shift);
 }
 
 // Level l of the half holds 2^l boxes, the half's part of level l + 1 below the whole box.
@@ -162,27 +158,28 @@ known_tests known_tests::half(int i) const {
     for (int first = 0, count = 1; 2 * first + 1 + 2 * count <= size;
          first = 2 * first + 1, count *= 2) {
         const int from = 2 * first + 1 + count * i;
-        std::copy_n(at.begin() + from, count, h.at.begin() + first);
+        for (int j = 0; j < count; ++j)
+            h.set(first + j, at(from + j));
     }
     return h;
 }
 
 static_assert(sizeof(stored_box) == 40, "a waiting box's outcomes fit in its padding");
 
-stored_box::stored_box(const box &b, const known_tests &known) : known_(known) {
+stored_box::stored_box(const box &b, const known_tests &known) {
+    std::uint8_t flags = b.empty ? box_empty_bit : 0;
     for (int i = 0; i < 2; ++i) {
         lo_[i] = b.comps[i].lo;
         hi_[i] = b.comps[i].hi;
-        flags_ |= static_cast<std::uint8_t>(component_flags(b.comps[i]) << (component_bits * i));
+        flags |= static_cast<std::uint8_t>(component_flags(b.comps[i]) << (component_bits * i));
     }
-    if (b.empty)
-        flags_ |= box_empty_bit;
+    tail_ = flags | known.bits() << flag_bits;
 }
 
 box stored_box::unpacked() const {
     box b(2, true);
     for (int i = 0; i < 2; ++i) {
-        const unsigned bits = flags_ >> (component_bits * i);
+        const unsigned bits = static_cast<unsigned>(tail_ >> (component_bits * i));
         interval &v = b.comps[i];
         v.lo = lo_[i];
         v.hi = hi_[i];
@@ -190,7 +187,7 @@ box stored_box::unpacked() const {
         v.empty = (bits & 2) != 0;
         v.partial = (bits & 4) != 0;
     }
-    b.empty = (flags_ & box_empty_bit) != 0;
+    b.empty = (tail_ & box_empty_bit) != 0;
     return b;
 }
 

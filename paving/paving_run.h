@@ -19,33 +19,52 @@ std::size_t memory_budget(const pave_options &options);
 // half the budget. Both engines leave it out of the work list's part, so that they stop alike.
 std::size_t tree_budget(const pave_options &options);
 
-// The outcome of a box's preimage test found before the box is taken from the work list, in a
-// byte: the degree that settle() takes and the floating-point faults the test raised. Degrees
-// above the drawn ones, which settle() treats alike, are kept as the first of them: a test may
-// prove hundreds of preimages.
+// The outcome of a box's preimage test found before the box is taken from the work list, in three
+// bits: the degree that settle() takes. Degrees above the drawn ones, which settle() treats alike,
+// are kept as the first of them: a test may prove hundreds of preimages. A test that raised a
+// floating-point fault is kept as unknown: the box is tested again when it is taken, where the
+// fault is raised as a test of it at that moment raises it.
 class known_test {
   public:
+    static constexpr unsigned bit_count = 3;
+
     known_test() = default;
     known_test(int degree, int faults);
+    // The outcome of bits(), as known_tests packs it.
+    static known_test from_bits(unsigned bits);
 
     bool known() const { return bits_ != 0; }
     int degree() const;
-    int faults() const;
+    unsigned bits() const { return bits_; }
 
   private:
     std::uint8_t bits_ = 0; // 0: unknown
 };
 
 // What is known of a box before it is taken: the outcomes of its test and of the tests of the
-// boxes below it, two levels down, breadth first. The box is at 0; the halves of the box at k are
-// at 2k + 1 (the lower) and 2k + 2.
-struct known_tests {
-    static constexpr int levels = 3;
+// boxes below it, three levels down, breadth first, packed into 45 bits. The box is at 0; the
+// halves of the box at k are at 2k + 1 (the lower) and 2k + 2.
+class known_tests {
+  public:
+    static constexpr int levels = 4;
     static constexpr int size = (1 << levels) - 1;
-    std::array<known_test, size> at{};
+    static constexpr unsigned bit_count = size * known_test::bit_count;
 
+    known_tests() = default;
+    // The outcomes that bits() gave.
+    static known_tests from_bits(std::uint64_t bits);
+
+    known_test at(int k) const {
+        return known_test::from_bits((bits_ >> (known_test::bit_count * k)) & field_mask);
+    }
+    void set(int k, known_test outcome);
     // What is known of half i (0 the lower) of the box: the same, one level less deep.
     known_tests half(int i) const;
+    std::uint64_t bits() const { return bits_; }
+
+  private:
+    static constexpr std::uint64_t field_mask = (1u << known_test::bit_count) - 1;
+    std::uint64_t bits_ = 0;
 };
 
 // A box of the paving in 40 bytes rather than a box's 104: its two components' fields, bounds and
@@ -57,14 +76,22 @@ class stored_box {
     // b has two components.
     explicit stored_box(const box &b, const known_tests &known = {});
     box unpacked() const;
-    known_test test() const { return known_.at[0]; }
-    std::array<known_tests, 2> halves() const { return {known_.half(0), known_.half(1)}; }
+    known_test test() const { return known().at(0); }
+    std::array<known_tests, 2> halves() const {
+        const known_tests k = known();
+        return {k.half(0), k.half(1)};
+    }
 
   private:
+    static constexpr unsigned flag_bits = 8;
+    static_assert(flag_bits + known_tests::bit_count <= 64);
+
+    known_tests known() const { return known_tests::from_bits(tail_ >> flag_bits); }
+
     double lo_[2] = {0.0, 0.0};
     double hi_[2] = {0.0, 0.0};
-    std::uint8_t flags_ = 0;
-    known_tests known_;
+    // The flags in the low flag_bits bits, the known outcomes above them.
+    std::uint64_t tail_ = 0;
 };
 
 class paving_run {

@@ -174,44 +174,77 @@ TEST_F(Pave, ProgressCountsDrawnAndWaitingBoxes) {
     EXPECT_EQ(reports[2].drawn[2], 2);
 }
 
-// A test made before its box is taken keeps its degree and faults; the degrees above those drawn
-// all settle alike, so they are kept as one, however many preimages a test proves.
-TEST(KnownTest, KeepsDegreeAndFaults) {
+// A test made before its box is taken keeps its degree; the degrees above those drawn all settle
+// alike, so they are kept as one, however many preimages a test proves. A test that faulted is
+// kept as unknown, to be made again when its box is taken.
+TEST(KnownTest, KeepsDegreeAndLeavesAFaultedTestUnknown) {
     struct row {
-        int degree, faults, kept;
+        int degree, faults;
+        bool known;
+        int kept;
     };
     const int all_faults = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
-    const row rows[] = {{outside_domain, 0, outside_domain},
-                        {0, FE_INVALID, 0},
-                        {1, FE_DIVBYZERO | FE_OVERFLOW, 1},
-                        {4, all_faults, 4},
-                        {5, 0, 5},
-                        {127, FE_OVERFLOW, 5},
-                        {135, 0, 5},
-                        {100'000, all_faults, 5}};
+    const row rows[] = {{outside_domain, 0, true, outside_domain},
+                        {0, 0, true, 0},
+                        {4, 0, true, 4},
+                        {5, 0, true, 5},
+                        {135, 0, true, 5},
+                        {100'000, 0, true, 5},
+                        {0, FE_INVALID, false, 0},
+                        {1, FE_DIVBYZERO | FE_OVERFLOW, false, 0},
+                        {100'000, all_faults, false, 0},
+                        {outside_domain, FE_OVERFLOW, false, 0}};
     for (const row &r : rows) {
         const known_test k(r.degree, r.faults);
-        EXPECT_TRUE(k.known());
-        EXPECT_EQ(k.degree(), r.kept) << r.degree;
-        EXPECT_EQ(k.faults(), r.faults) << r.degree;
+        EXPECT_EQ(k.known(), r.known) << r.degree << " " << r.faults;
+        if (r.known) {
+            EXPECT_EQ(k.degree(), r.kept) << r.degree;
+        }
+        EXPECT_EQ(known_test::from_bits(k.bits()).bits(), k.bits());
     }
     EXPECT_FALSE(known_test().known());
 }
 
+// Each outcome keeps its own place among the fifteen, and a half takes its share of each level.
 TEST(KnownTests, EachHalfKeepsWhatWasFoundBelowIt) {
     known_tests below;
     for (int k = 0; k < known_tests::size; ++k)
-        below.at[k] = known_test(k - 1, 0);
-    const int expected[2][3] = {{0, 2, 3}, {1, 4, 5}};
+        below.set(k, known_test(k % 6 - 1, 0));
+    for (int k = 0; k < known_tests::size; ++k)
+        ASSERT_EQ(below.at(k).degree(), k % 6 - 1) << k;
+    // Level by level, breadth first: the lower half's share of each level, then the upper's.
+    const int from[2][7] = {{1, 3, 4, 7, 8, 9, 10}, {2, 5, 6, 11, 12, 13, 14}};
     for (int i = 0; i < 2; ++i) {
         const known_tests half = below.half(i);
         for (int k = 0; k < known_tests::size; ++k) {
-            if (k < 3)
-                EXPECT_EQ(half.at[k].degree(), expected[i][k]) << i << " " << k;
-            else
-                EXPECT_FALSE(half.at[k].known()) << i << " " << k;
+            if (k < 7) {
+                EXPECT_EQ(half.at(k).degree(), below.at(from[i][k]).degree()) << i << " " << k;
+            } else {
+                EXPECT_FALSE(half.at(k).known()) << i << " " << k;
+            }
         }
     }
+}
+
+// A box keeps its outcomes in the list with its bounds and flags, all of them bit for bit.
+TEST(StoredBox, KeepsBoxAndOutcomes) {
+    box b = make_box(-0.5, 0.25, 1, 1);
+    b[2].partial = true;
+    known_tests known;
+    known.set(0, known_test(0, 0));
+    known.set(known_tests::size - 1, known_test(100, 0));
+    const stored_box s(b, known);
+    const box back = s.unpacked();
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(back[i].lo, b[i].lo);
+        EXPECT_EQ(back[i].hi, b[i].hi);
+        EXPECT_EQ(back[i].non_degenerate, b[i].non_degenerate);
+        EXPECT_EQ(back[i].partial, b[i].partial);
+        EXPECT_EQ(back[i].empty, b[i].empty);
+    }
+    EXPECT_EQ(back.empty, b.empty);
+    EXPECT_EQ(s.test().degree(), 0);
+    EXPECT_EQ(s.halves()[1].at(known_tests::size / 2 - 1).degree(), 5);
 }
 
 // A half whose test, made ahead, proved hundreds of preimages is not drawn when it is taken.
@@ -220,7 +253,7 @@ TEST_F(Pave, HalfTestedAheadWithHundredsOfPreimagesIsNotDrawn) {
     paving_run list(run);
     const box whole = list.take();
     std::array<known_tests, 2> halves;
-    halves[0].at[0] = known_test(135, 0);
+    halves[0].set(0, known_test(135, 0));
     list.settle(whole, 0, halves);
     const stored_box lower = list.take_stored();
     ASSERT_TRUE(lower.test().known());
