@@ -29,5 +29,13 @@ void check_explained_point(const std::array<double, 2> &point, const run_texts &
 // box.
 std::string explanation_json_text(const run_inputs &run, const std::vector<figure_box> &boxes,
                                   const std::array<double, 2> &point);
+// The Qt module's own, which explanation_json_text calls (qt_outputs.h).
+std::string explanation_json_document(const run_inputs &run, const std::vector<figure_box> &boxes,
+                                      const std::array<double, 2> &point);
+
+// Throws run_error when the point lies outside X.
+void check_point_in_domain(const std::array<double, 2> &point, const box &X);
+// The point as the messages write it: "(x, y)".
+std::string point_text(const std::array<double, 2> &point);
 
 } // namespace vantrelo

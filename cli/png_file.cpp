@@ -7,7 +7,7 @@
 
 namespace vantrelo {
 
-void save_png(const raster_canvas &picture, const staged_file &file) {
+std::string encode_png(const raster_canvas &picture) {
     // The raster's pixels are already in Format_RGB32's layout: no copy.
     const QImage image(reinterpret_cast<const uchar *>(picture.pixels().data()),
                        picture.client_width(), picture.client_height(),
@@ -16,10 +16,9 @@ void save_png(const raster_canvas &picture, const staged_file &file) {
     // success.
     QByteArray encoded;
     QBuffer buffer(&encoded);
-    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-        throw std::runtime_error("cannot write " + file.final_path());
-    }
-    file.write(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        throw std::runtime_error("cannot encode the picture as PNG");
+    return std::string(encoded.constData(), static_cast<std::size_t>(encoded.size()));
 }
 
 } // namespace vantrelo

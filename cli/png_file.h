@@ -2,11 +2,12 @@
 #pragma once
 
 #include "paving/raster_canvas.h"
-#include "paving/staged_file.h"
+
+#include <string>
 
 namespace vantrelo {
 
-// Writes the picture to the file's temporary name. Throws std::runtime_error.
-void save_png(const raster_canvas &picture, const staged_file &file);
+// The PNG file's bytes. Throws std::runtime_error.
+std::string encode_png(const raster_canvas &picture);
 
 } // namespace vantrelo

@@ -6,6 +6,7 @@
 #include "cli/options.h"
 #include "cli/output_paths.h"
 #include "cli/progress.h"
+#include "cli/qt_outputs.h"
 #include "cli/summary_json.h"
 #include "interval/fp_fault.h"
 #include "paving/calculator.h"
@@ -160,6 +161,7 @@ int fail(const cli_console &console, const std::string &message) {
 bool stopped(const cli_console &console) { return console.stop != nullptr && console.stop->load(); }
 
 int run(const cli_options &options, const cli_console &console) {
+    load_qt_outputs_for(options);
     staged_outputs outputs(options, console);
     std::optional<boxes_csv> csv;
     if (outputs.boxes) {

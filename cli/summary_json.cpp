@@ -1,13 +1,10 @@
 #include "cli/summary_json.h"
 
-#include "paving/run_driver.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -77,27 +74,7 @@ QJsonObject colours(const colour_tally &tally, const std::optional<long double> 
 
 } // namespace
 
-std::array<std::optional<double>, 4> domain_bounds(const run_texts &t) {
-    std::array<std::optional<double>, 4> values;
-    const std::string *texts[] = {&t.x_lower, &t.x_upper, &t.y_lower, &t.y_upper};
-    for (std::size_t k = 0; k < values.size(); ++k) {
-        try {
-            values[k] = read_bound(*texts[k], "bound");
-        } catch (const run_error &) {
-        }
-    }
-    return values;
-}
-
-std::optional<long double> domain_area(const run_texts &texts) {
-    const std::array<std::optional<double>, 4> v = domain_bounds(texts);
-    if (std::find(v.begin(), v.end(), std::nullopt) != v.end())
-        return std::nullopt;
-    return std::fabs(static_cast<long double>(*v[1]) - *v[0]) *
-           std::fabs(static_cast<long double>(*v[3]) - *v[2]);
-}
-
-std::string summary_json_text(const cli_options &options, const run_record &record) {
+std::string summary_json_document(const cli_options &options, const run_record &record) {
     const std::optional<long double> area = domain_area(options.texts);
     const colour_tally &tally = record.tally;
     long total = tally.outside;

@@ -33,6 +33,9 @@ std::optional<long double> domain_area(const run_texts &texts);
 
 // The document, indented, in UTF-8. Bounds come as numbers and as typed; a bound that is not a
 // number, and the domain's area then, are null. Shares are of the domain's area, from 0 to 1.
+// Made by the Qt module (qt_outputs.h), which loads at the first call.
 std::string summary_json_text(const cli_options &options, const run_record &record);
+// The module's own, which summary_json_text calls.
+std::string summary_json_document(const cli_options &options, const run_record &record);
 
 } // namespace vantrelo

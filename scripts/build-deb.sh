@@ -38,12 +38,14 @@ if [ $# -ne 1 ] || [ ! -f "$1" ]; then
 fi
 deb=$(pwd)/$1
 
-# The package holds the programs, their data and the Python module, and nothing else: no test,
-# benchmark or tool. The module's file name holds the ABI of the python3 it was built for.
+# The package holds the programs, the command line's Qt module (under lib/, as this build's prefix
+# is not /usr), their data and the Python module, and nothing else: no test, benchmark or tool.
+# The Python module's file name holds the ABI of the python3 it was built for.
 module=./usr/lib/python3/dist-packages/vantrelo
 suffix=$(/usr/bin/python3 -c "import sysconfig; print(sysconfig.get_config_var('EXT_SUFFIX'))")
 expected=$(printf '%s\n' ./usr/bin/vantrelo ./usr/bin/vantrelo-cli \
-    ./usr/share/applications/vantrelo.desktop ./usr/share/icons/hicolor/scalable/apps/vantrelo.svg \
+    ./usr/lib/vantrelo/vantrelo-cli-qt.so ./usr/share/applications/vantrelo.desktop \
+    ./usr/share/icons/hicolor/scalable/apps/vantrelo.svg \
     ./usr/share/man/man1/vantrelo-cli.1.gz "$module/_vantrelo$suffix" "$module/__init__.py" \
     "$module/__init__.pyi" "$module/plot.py" "$module/py.typed" "$module/study.py" | sort)
 files=$(dpkg-deb -c "$deb" | grep -v '^d' | awk '{ print $6 }' | sort)

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/resource.h>
@@ -75,6 +76,54 @@ TEST(vantrelo_cli, paves_part_of_the_m_function_and_writes_every_output) {
     EXPECT_NE(domain.pixel(248, 180) | 0xFF000000u, qRgb(255, 255, 255));
     const QImage image(QString::fromStdString(work.file("image.png")));
     EXPECT_EQ(image.size(), QSize(337, 265));
+}
+
+// Without its Qt module beside it, the program still paves and writes what needs no Qt; a run
+// that asks for a picture, a figure or a JSON document fails before it starts, naming the module,
+// and leaves none of its outputs.
+TEST(vantrelo_cli, loads_its_qt_module_only_from_beside_it_and_only_if_no_one_else_may_write_it) {
+    const temp_dir alone;
+    const std::string program = alone.file("vantrelo-cli");
+    std::filesystem::copy_file(VANTRELO_CLI, program);
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    child_setup setup;
+    setup.program = program.c_str();
+
+    const temp_dir plain;
+    const process_result paved =
+        run_cli_in(plain, {"--example", "m", "--epsilon", "0.05", "--boxes", "b.csv"}, setup);
+    EXPECT_EQ(paved.status, 0) << paved.err;
+    EXPECT_TRUE(plain.names().contains("b.csv"));
+
+    for (const char *output : {"--png", "--svg", "--summary-json"}) {
+        SCOPED_TRACE(output);
+        const temp_dir work;
+        const process_result run = run_cli_in(work,
+                                              {"--example", "m", "--epsilon", "0.05", "--no-latex",
+                                               "--boxes", "b.csv", output, "out"},
+                                              setup);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("cannot find vantrelo-cli-qt.so"), std::string::npos) << run.err;
+        EXPECT_EQ(work.names(), std::set<std::string>{}) << run.err;
+    }
+
+    // A module that others may write is not loaded; the same file, once only its owner may, is.
+    namespace fs = std::filesystem;
+    const fs::path module = alone.path() / "vantrelo-cli-qt.so";
+    fs::copy_file(fs::path(VANTRELO_CLI).parent_path() / "vantrelo-cli-qt.so", module);
+    const std::vector<std::string> args = {"--example",  "m",     "--epsilon", "0.05",
+                                           "--no-latex", "--png", "d.png"};
+    fs::permissions(module, fs::perms::owner_read | fs::perms::owner_write |
+                                fs::perms::others_read | fs::perms::others_write);
+    const temp_dir refused;
+    const process_result shared = run_cli_in(refused, args, setup);
+    EXPECT_EQ(shared.status, 1);
+    EXPECT_NE(shared.err.find("is writable by others"), std::string::npos) << shared.err;
+    fs::permissions(module, fs::perms::others_write, fs::perm_options::remove);
+    const temp_dir loaded;
+    const process_result own = run_cli_in(loaded, args, setup);
+    EXPECT_EQ(own.status, 0) << own.err;
+    EXPECT_EQ(loaded.names(), std::set<std::string>{"d.png"});
 }
 
 struct example_case {

@@ -62,6 +62,7 @@ struct installed_file {
 constexpr installed_file installed_files[] = {
     {"bin/vantrelo", true},
     {"bin/vantrelo-cli", true},
+    {VANTRELO_QT_MODULE_DIR "/vantrelo-cli-qt.so", false},
     {"share/applications/vantrelo.desktop", false},
     {"share/icons/hicolor/scalable/apps/vantrelo.svg", false},
     {"share/man/man1/vantrelo-cli.1.gz", false},
@@ -168,6 +169,20 @@ TEST_F(InstalledTree, ProgramsRunFromTheirInstalledPlace) {
     const command_result help = run(quoted(prefix() / "bin/vantrelo-cli") + " --help");
     EXPECT_EQ(help.status, 0) << help.output;
     EXPECT_TRUE(help.output.starts_with("Usage: vantrelo-cli")) << help.output;
+}
+
+// The command line starts without Qt, and loads its module from the installed place for the
+// outputs that need it.
+TEST_F(InstalledTree, CommandLineFindsItsQtModuleWhereItIsInstalled) {
+    const command_result libraries = run("ldd " + quoted(prefix() / "bin/vantrelo-cli"));
+    EXPECT_EQ(libraries.output.find("libQt6"), std::string::npos) << libraries.output;
+    const temp_dir outputs;
+    const command_result paved =
+        run("cd " + quoted(outputs.path()) + " && " + quoted(prefix() / "bin/vantrelo-cli") +
+            " --example m --epsilon 0.05 --no-latex --png d.png --svg d.svg --summary-json s.json");
+    EXPECT_EQ(paved.status, 0) << paved.output;
+    for (const char *file : {"d.png", "d.svg", "s.json"})
+        EXPECT_GT(fs::file_size(outputs.path() / file), 0u) << file;
 }
 
 #ifdef VANTRELO_PYTHON_MODULE_FILE
