@@ -40,8 +40,9 @@ constexpr std::size_t chunk = 256;
 constexpr std::size_t drawing_chunk = 16;
 
 // The least the tree may keep, in bytes, when the memory budget allows it: with fewer nodes the
-// tests would make again, after each renewal, the levels they all share.
-constexpr std::size_t tree_floor_bytes = std::size_t{8} << 20;
+// tests would make again, after each renewal, the levels they all share. A coarse paving's
+// process takes 6 to 7 MB in all with the reference engine: more would double that.
+constexpr std::size_t tree_floor_bytes = std::size_t{4} << 20;
 
 unsigned threads_of(const pave_options &options) {
     return std::max(1u,

@@ -42,7 +42,7 @@ struct pave_options {
     unsigned threads = 0;
     // The most pairs of nodes the fast engine keeps in its bisection tree, kept_pair_bytes each,
     // shared out between its threads. Within that, the tree keeps as many bytes as the work list
-    // takes (at least 8 MB, or a quarter of kept_pairs if less), and is dropped and made again from
+    // takes (at least 4 MB, or a quarter of kept_pairs if less), and is dropped and made again from
     // the root when that is spent; nodes it cannot keep are made for one test and dropped. The
     // memory budget bounds them further.
     std::size_t kept_pairs = 1'000'000;
