@@ -28,7 +28,7 @@ measure() {
         --epsilon "$epsilon" "$@" >summary.txt
     colours=$(sed 's/;.*//' summary.txt | tr ',' '\n' |
         awk '$2 != 0 { printf "%s%s_%s", sep, $1, $2; sep = "," }')
-    awk -v colours="$colours" '{ printf "%s %.0f %s", $1, $2 / 1024, colours }' time.txt
+    awk -v colours="$colours" '{ printf "%s %.1f %s", $1, $2 / 1024, colours }' time.txt
 }
 
 # "seconds peak_MB boxes_per_colour" of the fastest of three runs, with the largest peak of the
