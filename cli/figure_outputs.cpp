@@ -10,9 +10,9 @@ std::unique_ptr<staged_file> stage_figure(const std::string &path) {
     return path.empty() ? nullptr : std::make_unique<staged_file>(path);
 }
 
-void write_if_asked(const figure &f, figure_kind kind, const staged_file *file) {
+void write_if_asked(const figure &f, figure_format format, const staged_file *file) {
     if (file != nullptr)
-        file->write(figure_bytes(f, kind));
+        file->write(figure_bytes(f, format));
 }
 
 void save_png(const raster_canvas &picture, const staged_file &file) {
@@ -69,9 +69,9 @@ void figure_recorder::write(headless_window &window, const picture_files &pictur
     // The boxes move into the figure: millions of them are kept once.
     figure domain = domain_figure(std::move(boxes_), setup_);
     if (needs_domain_figure(pictures)) {
-        write_if_asked(domain, figure_kind::svg, files.svg.get());
-        write_if_asked(domain, figure_kind::pdf, files.pdf.get());
-        write_if_asked(domain, figure_kind::png, options_.annotate ? pictures.png : nullptr);
+        write_if_asked(domain, figure_format::svg, files.svg.get());
+        write_if_asked(domain, figure_format::pdf, files.pdf.get());
+        write_if_asked(domain, figure_format::png, options_.annotate ? pictures.png : nullptr);
     }
     if (!needs_image() || !formulas_)
         return;
@@ -83,9 +83,9 @@ void figure_recorder::write(headless_window &window, const picture_files &pictur
         save_png(window.image(), *pictures.image_png);
     }
     const figure image = image_figure(std::move(images), plane, setup_);
-    write_if_asked(image, figure_kind::svg, files.image_svg.get());
-    write_if_asked(image, figure_kind::pdf, files.image_pdf.get());
-    write_if_asked(image, figure_kind::png, options_.annotate ? pictures.image_png : nullptr);
+    write_if_asked(image, figure_format::svg, files.image_svg.get());
+    write_if_asked(image, figure_format::pdf, files.image_pdf.get());
+    write_if_asked(image, figure_format::png, options_.annotate ? pictures.image_png : nullptr);
 }
 
 } // namespace vantrelo

@@ -139,8 +139,8 @@ std::string png_bytes(const raster_canvas &picture) {
     return unwrapped(module_table().png(picture));
 }
 
-std::string figure_bytes(const figure &f, figure_kind kind) {
-    return unwrapped(module_table().figure_file(f, kind));
+std::string figure_bytes(const figure &f, figure_format format) {
+    return unwrapped(module_table().figure_file(f, format));
 }
 
 std::string summary_json_text(const cli_options &options, const run_record &record) {

@@ -19,8 +19,6 @@
 
 namespace vantrelo {
 
-enum class figure_kind { svg, pdf, png };
-
 // What a function of the module gives: the bytes of a file or a document, or why there are none.
 // No exception crosses from the module into the program.
 struct qt_output {
@@ -33,7 +31,7 @@ struct qt_outputs_table {
     std::size_t size = sizeof(qt_outputs_table);
     const char *version = nullptr;
     qt_output (*png)(const raster_canvas &picture) = nullptr;
-    qt_output (*figure_file)(const figure &f, figure_kind kind) = nullptr;
+    qt_output (*figure_file)(const figure &f, figure_format format) = nullptr;
     qt_output (*summary_json)(const cli_options &options, const run_record &record) = nullptr;
     qt_output (*explanation_json)(const run_inputs &run, const std::vector<figure_box> &boxes,
                                   const std::array<double, 2> &point) = nullptr;
@@ -51,6 +49,6 @@ void load_qt_outputs_for(const cli_options &options);
 // made in the program would throw: std::runtime_error with the module's message (or the reason it
 // cannot be loaded), run_error for a refusal, point_unexplained.
 std::string png_bytes(const raster_canvas &picture);
-std::string figure_bytes(const figure &f, figure_kind kind);
+std::string figure_bytes(const figure &f, figure_format format);
 
 } // namespace vantrelo

@@ -31,25 +31,13 @@ template <typename Make> qt_output output_of(Make make) {
     }
 }
 
-figure_format format_of(figure_kind kind) {
-    switch (kind) {
-    case figure_kind::svg:
-        return figure_format::svg;
-    case figure_kind::pdf:
-        return figure_format::pdf;
-    case figure_kind::png:
-        break;
-    }
-    return figure_format::png;
-}
-
 qt_output png(const raster_canvas &picture) {
     return output_of([&] { return encode_png(picture); });
 }
 
-qt_output figure_file(const figure &f, figure_kind kind) {
+qt_output figure_file(const figure &f, figure_format format) {
     return output_of([&] {
-        const QByteArray bytes = encode_figure(f, format_of(kind));
+        const QByteArray bytes = encode_figure(f, format);
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     });
 }

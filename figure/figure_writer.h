@@ -9,8 +9,6 @@
 
 namespace vantrelo {
 
-enum class figure_format { svg, pdf, png };
-
 // The file's bytes. Needs a QGuiApplication for its fonts: without one, an offscreen one is made
 // for the rest of the process. Throws std::runtime_error, or std::invalid_argument for a figure
 // too small for its plot.

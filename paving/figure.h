@@ -40,6 +40,9 @@ struct figure_box {
     int degree = 0;
 };
 
+// The file formats a figure is written in (figure/figure_writer.h).
+enum class figure_format { svg, pdf, png };
+
 struct figure {
     world_rect world;
     std::vector<figure_box> boxes;

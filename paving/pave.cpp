@@ -152,14 +152,18 @@ void known_tests::set(int k, known_test outcome) {
     bits_ = (bits_ & ~(field_mask << shift)) | (std::uint64_t{outcome.bits()} << shift);
 }
 
-// Level l of the half holds 2^l boxes, the half's part of level l + 1 below the whole box.
+// Level l of the half holds 2^l boxes, the half's part of level l + 1 below the whole box: fields
+// that lie side by side, moved at once.
 known_tests known_tests::half(int i) const {
     known_tests h;
     for (int first = 0, count = 1; 2 * first + 1 + 2 * count <= size;
          first = 2 * first + 1, count *= 2) {
         const int from = 2 * first + 1 + count * i;
-        for (int j = 0; j < count; ++j)
-            h.set(first + j, at(from + j));
+        const unsigned width = known_test::bit_count * static_cast<unsigned>(count);
+        const std::uint64_t level =
+            (bits_ >> (known_test::bit_count * static_cast<unsigned>(from))) &
+            ((std::uint64_t{1} << width) - 1);
+        h.bits_ |= level << (known_test::bit_count * static_cast<unsigned>(first));
     }
     return h;
 }
