@@ -299,7 +299,8 @@ class fast_engine {
         : rigorous_(inputs.formulas.rounding == rounding_mode::rigorous),
           epsilon_(inputs.options.epsilon),
           table_(inputs.formulas.table(), inputs.formulas.rounding),
-          tree_(inputs.domain, table_evaluator(table_)), run_(inputs),
+          tree_(inputs.domain, table_evaluator(table_)),
+          run_(inputs, paving_run::small_halves::as_one),
           slots_(std::make_unique<box_test[]>(lookahead)), threads_(threads_of(inputs.options)),
           most_pairs_(tree_budget(inputs.options) / kept_pair_bytes) {
         for (unsigned i = 0; i < threads_; ++i)

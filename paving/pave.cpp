@@ -114,6 +114,7 @@ namespace {
 // own empty flag.
 constexpr std::uint8_t component_bits = 3;
 constexpr std::uint8_t box_empty_bit = 1 << (2 * component_bits);
+constexpr std::uint8_t both_halves_bit = box_empty_bit << 1;
 
 std::uint8_t component_flags(const interval &v) {
     return static_cast<std::uint8_t>((v.non_degenerate ? 1 : 0) | (v.empty ? 2 : 0) |
@@ -180,6 +181,14 @@ stored_box::stored_box(const box &b, const known_tests &known) {
     tail_ = flags | known.bits() << flag_bits;
 }
 
+stored_box stored_box::both_halves_of(const box &b) {
+    stored_box s(b);
+    s.tail_ |= both_halves_bit;
+    return s;
+}
+
+bool stored_box::holds_both_halves() const { return (tail_ & both_halves_bit) != 0; }
+
 box stored_box::unpacked() const {
     box b(2, true);
     for (int i = 0; i < 2; ++i) {
@@ -195,8 +204,8 @@ box stored_box::unpacked() const {
     return b;
 }
 
-paving_run::paving_run(const run_inputs &inputs)
-    : options_(inputs.options), frame_(inputs.domain_frame),
+paving_run::paving_run(const run_inputs &inputs, small_halves halves)
+    : options_(inputs.options), frame_(inputs.domain_frame), small_halves_(halves),
       list_budget_(memory_budget(inputs.options) - tree_budget(inputs.options)) {
     if (options_.max_seconds > 0) {
         const std::chrono::duration<double> budget(options_.max_seconds);
@@ -217,7 +226,7 @@ void paving_run::check_time() const {
 // The boxes taken and not settled count as waiting, as in the progress reports: both engines then
 // count the same boxes at every settle.
 void paving_run::check_room_for_halves() const {
-    const std::size_t waiting = work_.size() + taken_ + 2;
+    const std::size_t waiting = this->waiting() + taken_ + 2;
     if (waiting <= list_budget_ / waiting_box_bytes)
         return;
     throw budget_exceeded(budget::memory,
@@ -228,8 +237,18 @@ void paving_run::check_room_for_halves() const {
 
 box paving_run::take() { return take_stored().unpacked(); }
 
+// Where the front holds both halves of a box, the lower is taken and the upper stays: cut
+// again, the box gives the same halves.
 stored_box paving_run::take_stored() {
-    const stored_box a = work_.front();
+    stored_box &front = work_.front();
+    if (front.holds_both_halves()) {
+        box lower_half, upper_half;
+        bisect(front.unpacked(), lower_half, upper_half);
+        front = stored_box(upper_half);
+        --entries_of_halves_;
+        return stored_box(lower_half);
+    }
+    const stored_box a = front;
     work_.pop_front();
     return a;
 }
@@ -244,8 +263,13 @@ void paving_run::settle(const box &a, int degree, const std::array<known_tests, 
         check_room_for_halves();
         box lower_half, upper_half;
         bisect(a, lower_half, upper_half);
-        work_.emplace_back(lower_half, halves[0]);
-        work_.emplace_back(upper_half, halves[1]);
+        if (small_halves_ == small_halves::as_one && is_small(lower_half) && is_small(upper_half)) {
+            work_.push_back(stored_box::both_halves_of(a));
+            ++entries_of_halves_;
+        } else {
+            work_.emplace_back(lower_half, halves[0]);
+            work_.emplace_back(upper_half, halves[1]);
+        }
     } else if (degree <= max_drawn_degree) {
         draw(a, degree);
     }
@@ -273,7 +297,7 @@ void paving_run::draw(const box &a, int degree) {
 void paving_run::report() {
     if (!options_.on_progress)
         return;
-    progress_.waiting = static_cast<long>(work_.size() + taken_);
+    progress_.waiting = static_cast<long>(waiting() + taken_);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
     progress_.elapsed_seconds = elapsed.count();
     options_.on_progress(progress_);

@@ -75,6 +75,10 @@ class stored_box {
     stored_box() = default;
     // b has two components.
     explicit stored_box(const box &b, const known_tests &known = {});
+    // One entry for both halves of b (paving_run::small_halves::as_one).
+    static stored_box both_halves_of(const box &b);
+    bool holds_both_halves() const;
+    // The box, or the box whose halves it holds.
     box unpacked() const;
     known_test test() const { return known().at(0); }
     std::array<known_tests, 2> halves() const {
@@ -105,7 +109,12 @@ class paving_run {
     // What settle() is told for a box too small to examine.
     static constexpr int undecided = -2;
 
-    explicit paving_run(const run_inputs &inputs);
+    // How the two halves of a box that are both too small to test wait in the list: as two
+    // entries, or as one, the box, cut again into the same halves when taken. A paving's last
+    // level holds most of its boxes, and the fast engine keeps them in half the entries.
+    enum class small_halves { apart, as_one };
+
+    explicit paving_run(const run_inputs &inputs, small_halves halves = small_halves::apart);
 
     // The list is empty or the user asked to stop.
     bool done() const { return work_.empty() || stop_requested(); }
@@ -113,7 +122,8 @@ class paving_run {
     // The box at the front of the list, taken off it.
     box take();
     stored_box take_stored();
-    std::size_t waiting() const { return work_.size(); }
+    // The boxes waiting, each half of an entry that holds both counted.
+    std::size_t waiting() const { return work_.size() + entries_of_halves_; }
     // Boxes taken from the list but not yet settled, counted as waiting in the progress reports.
     void hold(std::size_t taken) { taken_ = taken; }
     // Whether a box is small enough to be drawn as undecided without a test.
@@ -123,7 +133,10 @@ class paving_run {
     // Throws budget_exceeded, before settling a, once the time budget has passed or when the
     // halves of a would take the work list past its part of the memory budget.
     void settle(const box &a, int degree, const std::array<known_tests, 2> &halves = {});
-    void finish() { work_.clear(); }
+    void finish() {
+        work_.clear();
+        entries_of_halves_ = 0;
+    }
 
   private:
     void draw(const box &a, int degree);
@@ -133,7 +146,9 @@ class paving_run {
 
     const pave_options &options_;
     const repere &frame_;
-    work_list work_; // first in, first out
+    const small_halves small_halves_;
+    work_list work_;                    // first in, first out
+    std::size_t entries_of_halves_ = 0; // entries of work_ that hold both halves of a box
     std::size_t taken_ = 0;
     std::size_t list_budget_; // bytes
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();

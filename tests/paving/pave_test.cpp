@@ -174,6 +174,31 @@ TEST_F(Pave, ProgressCountsDrawnAndWaitingBoxes) {
     EXPECT_EQ(reports[2].drawn[2], 2);
 }
 
+// Where the halves of a box on the last level wait as one entry in the list, they are still
+// taken and counted as the two boxes that bisection makes, lower first, bit for bit.
+TEST_F(Pave, HalvesTooSmallToTestAreTakenAndCountedAsTwoBoxes) {
+    run.domain = make_box(0.1, 0.7, -0.3, 0.0);
+    options.epsilon = 0.35;
+    std::vector<long> waiting;
+    options.on_progress = [&waiting](const pave_progress &p) { waiting.push_back(p.waiting); };
+    paving_run list(run, paving_run::small_halves::as_one);
+    const box whole = list.take();
+    list.settle(whole, 0);
+    EXPECT_EQ(list.waiting(), 2u);
+    EXPECT_EQ(waiting, std::vector<long>{2});
+    box halves[2];
+    bisect(whole, halves[0], halves[1]);
+    for (const box &half : halves) {
+        const box taken = list.take();
+        for (int i = 1; i <= 2; ++i) {
+            EXPECT_EQ(taken[i].lo, half[i].lo);
+            EXPECT_EQ(taken[i].hi, half[i].hi);
+            EXPECT_EQ(taken[i].non_degenerate, half[i].non_degenerate);
+        }
+    }
+    EXPECT_TRUE(list.done());
+}
+
 // A test made before its box is taken keeps its degree; the degrees above those drawn all settle
 // alike, so they are kept as one, however many preimages a test proves. A test that faulted is
 // kept as unknown, to be made again when its box is taken.
