@@ -226,8 +226,8 @@ void paving_run::check_time() const {
 // The boxes taken and not settled count as waiting, as in the progress reports: both engines then
 // count the same boxes at every settle.
 void paving_run::check_room_for_halves() const {
-    const std::size_t waiting = this->waiting() + taken_ + 2;
-    if (waiting <= list_budget_ / waiting_box_bytes)
+    const std::size_t boxes = waiting() + taken_ + 2;
+    if (boxes <= list_budget_ / waiting_box_bytes)
         return;
     throw budget_exceeded(budget::memory,
                           "the work list would pass " + size_text(list_budget_) + " (of a " +
