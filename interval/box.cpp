@@ -20,29 +20,6 @@ template <typename Make> box componentwise(int dim, Make make) {
 
 void box::refuse_dimension() { throw std::length_error("a box has 1 to 4 components"); }
 
-int widest_component(const box &b) {
-    int best = 1;
-    double best_width = b[1].width();
-    for (int i = 2; i <= b.dim; ++i) {
-        if (b[i].width() > best_width) {
-            best = i;
-            best_width = b[i].width();
-        }
-    }
-    return best;
-}
-
-double width(const box &b) { return b[widest_component(b)].width(); }
-
-void bisect(const box &b, box &lower_half, box &upper_half) {
-    const int k = widest_component(b);
-    const double m = b[k].midpoint();
-    lower_half = b;
-    upper_half = b;
-    lower_half[k].set_upper(m);
-    upper_half[k].set_lower(m);
-}
-
 box midpoint(const box &b) {
     return componentwise(b.dim, [&](int i) { return interval(b[i].midpoint()); });
 }

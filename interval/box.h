@@ -51,11 +51,31 @@ class box {
     [[noreturn]] static void refuse_dimension();
 };
 
-// The lowest index among the widest components.
-int widest_component(const box &b);
-double width(const box &b);
+// The lowest index among the widest components. Inline, as the paving calls these three for
+// every box and every pair of tree nodes it makes.
+inline int widest_component(const box &b) {
+    int best = 1;
+    double best_width = b[1].width();
+    for (int i = 2; i <= b.dim; ++i) {
+        if (b[i].width() > best_width) {
+            best = i;
+            best_width = b[i].width();
+        }
+    }
+    return best;
+}
+
+inline double width(const box &b) { return b[widest_component(b)].width(); }
+
 // Cuts b at the midpoint of its widest component; both halves keep b's empty flag.
-void bisect(const box &b, box &lower_half, box &upper_half);
+inline void bisect(const box &b, box &lower_half, box &upper_half) {
+    const int k = widest_component(b);
+    const double m = b[k].midpoint();
+    lower_half = b;
+    upper_half = b;
+    lower_half[k].set_upper(m);
+    upper_half[k].set_lower(m);
+}
 // The point box at the component midpoints, never flagged empty.
 box midpoint(const box &b);
 

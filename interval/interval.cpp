@@ -58,27 +58,7 @@ bool strictly_inside(const interval &r, double c) { return r.lower() < c && c < 
 
 } // namespace
 
-void interval::set_upper(double v) {
-    if (non_degenerate) {
-        hi = v;
-    }
-}
-
-double interval::midpoint() const { return non_degenerate ? (lower() + upper()) * 0.5 : lo; }
-
 double interval::magnitude() const { return interval_arithmetic::magnitude(*this); }
-
-interval operator+(const interval &a, const interval &b) { return interval_arithmetic::add(a, b); }
-
-interval operator-(const interval &a) { return interval_arithmetic::negate(a); }
-
-interval operator-(const interval &a, const interval &b) {
-    return interval_arithmetic::subtract(a, b);
-}
-
-interval operator*(const interval &a, const interval &b) {
-    return interval_arithmetic::multiply(a, b);
-}
 
 interval operator/(const interval &a, const interval &b) {
     if (a.empty) {

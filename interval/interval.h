@@ -46,21 +46,25 @@ class interval {
     double upper() const { return non_degenerate ? hi : lo; }
     void set_lower(double v) { lo = v; }
     // Does nothing on a point.
-    void set_upper(double v);
+    void set_upper(double v) {
+        if (non_degenerate)
+            hi = v;
+    }
     // -9999.0 for a non-degenerate interval.
     double point_value() const { return non_degenerate ? -9999.0 : lo; }
     double width() const { return upper() - lower(); }
-    double midpoint() const;
+    double midpoint() const { return non_degenerate ? (lower() + upper()) * 0.5 : lo; }
     double magnitude() const;
 };
 
 // The four arithmetic operators return a copy of the first empty operand, the left one tested
-// first.
-interval operator+(const interval &a, const interval &b);
+// first. +, - and * are inline (interval_arithmetic.h, included at the end): the proof and the
+// boxes' arithmetic call them for every cluster of every test.
+inline interval operator+(const interval &a, const interval &b);
 // An empty operand comes back unchanged.
-interval operator-(const interval &a);
-interval operator-(const interval &a, const interval &b);
-interval operator*(const interval &a, const interval &b);
+inline interval operator-(const interval &a);
+inline interval operator-(const interval &a, const interval &b);
+inline interval operator*(const interval &a, const interval &b);
 // A divisor holding 0 gives [-big_bound, big_bound]; no quotient by zero is formed.
 interval operator/(const interval &a, const interval &b);
 
@@ -105,3 +109,5 @@ interval tan(const interval &a);
 interval atan(const interval &a);
 
 } // namespace vantrelo
+
+#include "interval/interval_arithmetic.h"

@@ -127,3 +127,21 @@ inline interval power(const interval &a, int n) {
 }
 
 } // namespace vantrelo::interval_arithmetic
+
+namespace vantrelo {
+
+inline interval operator+(const interval &a, const interval &b) {
+    return interval_arithmetic::add(a, b);
+}
+
+inline interval operator-(const interval &a) { return interval_arithmetic::negate(a); }
+
+inline interval operator-(const interval &a, const interval &b) {
+    return interval_arithmetic::subtract(a, b);
+}
+
+inline interval operator*(const interval &a, const interval &b) {
+    return interval_arithmetic::multiply(a, b);
+}
+
+} // namespace vantrelo
