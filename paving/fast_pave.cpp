@@ -402,13 +402,15 @@ class fast_engine {
     void refill() {
         while (filled_ - head_ < lookahead && pending_.size() < max_pending && run_.waiting() > 0) {
             const stored_box taken = run_.take_stored();
+            // Only boxes wide enough to test are tested ahead: a known outcome says the box is
+            // not small, without unpacking it.
+            if (taken.test().known()) {
+                pending_.push_back({taken, pending_box::tested_before});
+                continue;
+            }
             box a = taken.unpacked();
             if (run_.is_small(a)) {
                 pending_.push_back({taken, pending_box::untested});
-                continue;
-            }
-            if (taken.test().known()) {
-                pending_.push_back({taken, pending_box::tested_before});
                 continue;
             }
             box_test &t = slot(filled_);
@@ -588,8 +590,10 @@ class fast_engine {
             return;
         }
         if (p.ticket == pending_box::tested_before) {
-            const known_test known = p.a.test();
-            run_.settle(p.a.unpacked(), known.degree(), p.a.halves());
+            // Only the halves of a box of degree 0 are queued, with what is known of them.
+            const int degree = p.a.test().degree();
+            run_.settle(p.a.unpacked(), degree,
+                        degree == 0 ? p.a.halves() : std::array<known_tests, 2>{});
             return;
         }
         // Tests this box and the next ones while a helper may hold it.
