@@ -108,44 +108,11 @@ std::size_t tree_budget(const pave_options &options) {
     return pairs * kept_pair_bytes;
 }
 
-namespace {
-
-// The bits of stored_box's flags: per component non-degenerate, empty and partial, then the box's
-// own empty flag.
-constexpr std::uint8_t component_bits = 3;
-constexpr std::uint8_t box_empty_bit = 1 << (2 * component_bits);
-constexpr std::uint8_t both_halves_bit = box_empty_bit << 1;
-
-std::uint8_t component_flags(const interval &v) {
-    return static_cast<std::uint8_t>((v.non_degenerate ? 1 : 0) | (v.empty ? 2 : 0) |
-                                     (v.partial ? 4 : 0));
-}
-
-// A known test's code: 0 for unknown, then outside_domain, 0 to max_drawn_degree and any degree
-// above.
-constexpr int degree_code_offset = 2;
-
-} // namespace
-
 known_test::known_test(int degree, int faults) {
     if (faults != 0)
         return;
     bits_ = static_cast<std::uint8_t>(
         degree == outside_domain ? 1 : std::min(degree, max_drawn_degree + 1) + degree_code_offset);
-}
-
-known_test known_test::from_bits(unsigned bits) {
-    known_test k;
-    k.bits_ = static_cast<std::uint8_t>(bits);
-    return k;
-}
-
-int known_test::degree() const { return bits_ == 1 ? outside_domain : bits_ - degree_code_offset; }
-
-known_tests known_tests::from_bits(std::uint64_t bits) {
-    known_tests k;
-    k.bits_ = bits;
-    return k;
 }
 
 void known_tests::set(int k, known_test outcome) {
@@ -187,21 +154,9 @@ stored_box stored_box::both_halves_of(const box &b) {
     return s;
 }
 
-bool stored_box::holds_both_halves() const { return (tail_ & both_halves_bit) != 0; }
-
-box stored_box::unpacked() const {
-    box b(2, true);
-    for (int i = 0; i < 2; ++i) {
-        const unsigned bits = static_cast<unsigned>(tail_ >> (component_bits * i));
-        interval &v = b.comps[i];
-        v.lo = lo_[i];
-        v.hi = hi_[i];
-        v.non_degenerate = (bits & 1) != 0;
-        v.empty = (bits & 2) != 0;
-        v.partial = (bits & 4) != 0;
-    }
-    b.empty = (tail_ & box_empty_bit) != 0;
-    return b;
+std::uint8_t stored_box::component_flags(const interval &v) {
+    return static_cast<std::uint8_t>((v.non_degenerate ? 1 : 0) | (v.empty ? 2 : 0) |
+                                     (v.partial ? 4 : 0));
 }
 
 paving_run::paving_run(const run_inputs &inputs, small_halves halves)

@@ -31,13 +31,20 @@ class known_test {
     known_test() = default;
     known_test(int degree, int faults);
     // The outcome of bits(), as known_tests packs it.
-    static known_test from_bits(unsigned bits);
+    static known_test from_bits(unsigned bits) {
+        known_test k;
+        k.bits_ = static_cast<std::uint8_t>(bits);
+        return k;
+    }
 
     bool known() const { return bits_ != 0; }
-    int degree() const;
+    int degree() const { return bits_ == 1 ? outside_domain : bits_ - degree_code_offset; }
     unsigned bits() const { return bits_; }
 
   private:
+    // The code: 0 for unknown, then outside_domain, 0 to the last drawn degree and any above.
+    static constexpr int degree_code_offset = 2;
+
     std::uint8_t bits_ = 0; // 0: unknown
 };
 
@@ -52,7 +59,11 @@ class known_tests {
 
     known_tests() = default;
     // The outcomes that bits() gave.
-    static known_tests from_bits(std::uint64_t bits);
+    static known_tests from_bits(std::uint64_t bits) {
+        known_tests k;
+        k.bits_ = bits;
+        return k;
+    }
 
     known_test at(int k) const {
         return known_test::from_bits((bits_ >> (known_test::bit_count * k)) & field_mask);
@@ -77,9 +88,23 @@ class stored_box {
     explicit stored_box(const box &b, const known_tests &known = {});
     // One entry for both halves of b (paving_run::small_halves::as_one).
     static stored_box both_halves_of(const box &b);
-    bool holds_both_halves() const;
+    // Inline, with unpacked(): the drawing thread calls them for every box it settles.
+    bool holds_both_halves() const { return (tail_ & both_halves_bit) != 0; }
     // The box, or the box whose halves it holds.
-    box unpacked() const;
+    box unpacked() const {
+        box b(2, true);
+        for (int i = 0; i < 2; ++i) {
+            const unsigned bits = static_cast<unsigned>(tail_ >> (component_bits * i));
+            interval &v = b.comps[i];
+            v.lo = lo_[i];
+            v.hi = hi_[i];
+            v.non_degenerate = (bits & 1) != 0;
+            v.empty = (bits & 2) != 0;
+            v.partial = (bits & 4) != 0;
+        }
+        b.empty = (tail_ & box_empty_bit) != 0;
+        return b;
+    }
     known_test test() const { return known().at(0); }
     std::array<known_tests, 2> halves() const {
         const known_tests k = known();
@@ -89,6 +114,14 @@ class stored_box {
   private:
     static constexpr unsigned flag_bits = 8;
     static_assert(flag_bits + known_tests::bit_count <= 64);
+    // The flag bits: per component non-degenerate, empty and partial, then the box's own empty
+    // flag, then whether the entry holds both halves of the box.
+    static constexpr unsigned component_bits = 3;
+    static constexpr std::uint8_t box_empty_bit = 1 << (2 * component_bits);
+    static constexpr std::uint8_t both_halves_bit = box_empty_bit << 1;
+    static_assert(both_halves_bit < (1u << flag_bits));
+
+    static std::uint8_t component_flags(const interval &v);
 
     known_tests known() const { return known_tests::from_bits(tail_ >> flag_bits); }
 
