@@ -225,13 +225,17 @@ struct alignas(64) box_test {
     std::atomic<int> state{waiting};
 };
 
-// A box taken from the work list, waiting to be settled: a box too small to test, one tested with
-// its parent, or the number of its test in the window.
+// A box taken from the work list, waiting to be settled: a box too small to test, or both such
+// halves of one (the paving's last level holds most of its boxes), one tested with its parent, or
+// the number of its test in the window.
 struct pending_box {
     static constexpr std::size_t untested = static_cast<std::size_t>(-1);
     static constexpr std::size_t tested_before = untested - 1;
+    static constexpr std::size_t both_halves_untested = untested - 2;
     stored_box a;
     std::size_t ticket = untested;
+
+    std::size_t boxes() const { return ticket == both_halves_untested ? 2 : 1; }
 };
 
 // Who reads the tree, and its renewal. A test reads the tree between enter() and leave(); once a
@@ -321,8 +325,8 @@ class fast_engine {
             refill();
             if (pending_.empty() || run_.stop_requested())
                 break;
-            run_.hold(pending_.size() - 1);
             settle(pending_.front());
+            pending_boxes_ -= pending_.front().boxes();
             pending_.pop_front();
         }
         run_.finish();
@@ -342,6 +346,7 @@ class fast_engine {
     // The drawing thread's own: the boxes taken from the list in order, the next test to settle
     // and one past the last test put in the window.
     std::deque<pending_box> pending_;
+    std::size_t pending_boxes_ = 0; // the boxes pending_ holds
     std::size_t head_ = 0;
     std::size_t filled_ = 0;
     alignas(64) std::atomic<std::size_t> tail_{0};  // one past the last box shown to the helpers
@@ -402,6 +407,12 @@ class fast_engine {
     void refill() {
         while (filled_ - head_ < lookahead && pending_.size() < max_pending && run_.waiting() > 0) {
             const stored_box taken = run_.take_stored();
+            if (taken.holds_both_halves()) {
+                pending_.push_back({taken, pending_box::both_halves_untested});
+                pending_boxes_ += 2;
+                continue;
+            }
+            ++pending_boxes_;
             // Only boxes wide enough to test are tested ahead: a known outcome says the box is
             // not small, without unpacking it.
             if (taken.test().known()) {
@@ -584,7 +595,14 @@ class fast_engine {
         return std::min(pairs, most_pairs_) / threads_;
     }
 
+    // The boxes taken and not settled, the one being settled aside, count as waiting: as many as
+    // one box at a time would leave in the list.
     void settle(const pending_box &p) {
+        run_.hold(pending_boxes_ - 1);
+        if (p.ticket == pending_box::both_halves_untested) {
+            settle_both_halves(p.a);
+            return;
+        }
         if (p.ticket == pending_box::untested) {
             run_.settle(p.a.unpacked(), paving_run::undecided);
             return;
@@ -608,6 +626,18 @@ class fast_engine {
             std::rethrow_exception(t.error);
         throw_fp_faults(t.faults);
         run_.settle(t.a, t.degree, t.halves);
+    }
+
+    // Cut again, the box gives the same halves; a stop asked after the lower is drawn leaves the
+    // upper, as it would leave the next box.
+    void settle_both_halves(const stored_box &a) {
+        box lower_half, upper_half;
+        bisect(a.unpacked(), lower_half, upper_half);
+        run_.settle(lower_half, paving_run::undecided);
+        if (run_.stop_requested())
+            return;
+        run_.hold(pending_boxes_ - 2);
+        run_.settle(upper_half, paving_run::undecided);
     }
 };
 

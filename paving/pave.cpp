@@ -192,19 +192,11 @@ void paving_run::check_room_for_halves() const {
 
 box paving_run::take() { return take_stored().unpacked(); }
 
-// Where the front holds both halves of a box, the lower is taken and the upper stays: cut
-// again, the box gives the same halves.
 stored_box paving_run::take_stored() {
-    stored_box &front = work_.front();
-    if (front.holds_both_halves()) {
-        box lower_half, upper_half;
-        bisect(front.unpacked(), lower_half, upper_half);
-        front = stored_box(upper_half);
-        --entries_of_halves_;
-        return stored_box(lower_half);
-    }
-    const stored_box a = front;
+    const stored_box a = work_.front();
     work_.pop_front();
+    if (a.holds_both_halves())
+        --entries_of_halves_;
     return a;
 }
 

@@ -152,8 +152,10 @@ class paving_run {
     // The list is empty or the user asked to stop.
     bool done() const { return work_.empty() || stop_requested(); }
     bool stop_requested() const { return options_.stop != nullptr && options_.stop->load(); }
-    // The box at the front of the list, taken off it.
+    // The box at the front of a list that keeps the halves apart, taken off it.
     box take();
+    // The entry at the front, taken off it: one box, or both halves of a box, which leave the
+    // list together.
     stored_box take_stored();
     // The boxes waiting, each half of an entry that holds both counted.
     std::size_t waiting() const { return work_.size() + entries_of_halves_; }

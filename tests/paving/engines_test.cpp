@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <cstring>
 #include <optional>
 #include <random>
@@ -38,6 +40,7 @@ struct map_case {
     std::size_t max_memory_bytes = 0;
     std::optional<unsigned> helpers_that_start = std::nullopt;
     rounding_mode rounding = rounding_mode::nearest;
+    std::size_t stop_after = 0; // the user asks to stop as this many boxes are drawn; 0: never
 };
 
 map_case rigorous(map_case m) {
@@ -59,8 +62,12 @@ paving_record pave_with(const map_case &m, paving_engine engine, unsigned thread
     options.max_memory_bytes = m.max_memory_bytes;
     options.helpers_that_start = m.helpers_that_start;
     options.on_notice = [&record](const std::string &notice) { record.notices.push_back(notice); };
-    options.on_drawn = [&record](const box &b, int degree) {
+    std::atomic<bool> stop = false;
+    options.stop = &stop;
+    options.on_drawn = [&record, &stop, &m](const box &b, int degree) {
         record.boxes.push_back({{b[1].lower(), b[1].upper(), b[2].lower(), b[2].upper()}, degree});
+        if (record.boxes.size() == m.stop_after)
+            stop = true;
     };
     options.on_progress = [&record](const pave_progress &p) {
         record.waiting.push_back(p.waiting);
@@ -136,6 +143,20 @@ TEST(Engines, MemoryBudgetStopsAtTheSameBox) {
               "the work list would pass 1.0 MB (of a 2.0 MB memory budget): raise epsilon or "
               "narrow the domain");
     EXPECT_FALSE(fast.boxes.empty());
+}
+
+// A stop asked as a box is drawn ends both engines after that box, wherever it falls: on a box
+// tested in the window or ahead, or on either half of a last-level pair that waited as one entry.
+TEST(Engines, AStopEndsBothEnginesAfterTheSameBox) {
+    map_case m{"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "0.5", "0.6", "0.1", "0.15", 0.002};
+    const std::size_t boxes = pave_with(m, paving_engine::reference, 1).boxes.size();
+    ASSERT_GT(boxes, 40u);
+    for (const std::size_t k : {std::size_t{1}, boxes / 3, boxes / 2, boxes - 3, boxes - 2}) {
+        SCOPED_TRACE(k);
+        m.stop_after = k;
+        expect_same_paving(m);
+        EXPECT_EQ(pave_with(m, paving_engine::reference, 1).boxes.size(), k);
+    }
 }
 
 // Helpers that cannot start leave the work to the threads that did, and the caller is told.

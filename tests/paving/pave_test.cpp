@@ -174,9 +174,9 @@ TEST_F(Pave, ProgressCountsDrawnAndWaitingBoxes) {
     EXPECT_EQ(reports[2].drawn[2], 2);
 }
 
-// Where the halves of a box on the last level wait as one entry in the list, they are still
-// taken and counted as the two boxes that bisection makes, lower first, bit for bit.
-TEST_F(Pave, HalvesTooSmallToTestAreTakenAndCountedAsTwoBoxes) {
+// Where the halves of a box on the last level wait as one entry in the list, they count as two
+// boxes and leave the list together, as the box that bisection cuts into them, bit for bit.
+TEST_F(Pave, HalvesTooSmallToTestAreTakenTogetherAndCountedAsTwoBoxes) {
     run.domain = make_box(0.1, 0.7, -0.3, 0.0);
     options.epsilon = 0.35;
     std::vector<long> waiting;
@@ -186,16 +186,15 @@ TEST_F(Pave, HalvesTooSmallToTestAreTakenAndCountedAsTwoBoxes) {
     list.settle(whole, 0);
     EXPECT_EQ(list.waiting(), 2u);
     EXPECT_EQ(waiting, std::vector<long>{2});
-    box halves[2];
-    bisect(whole, halves[0], halves[1]);
-    for (const box &half : halves) {
-        const box taken = list.take();
-        for (int i = 1; i <= 2; ++i) {
-            EXPECT_EQ(taken[i].lo, half[i].lo);
-            EXPECT_EQ(taken[i].hi, half[i].hi);
-            EXPECT_EQ(taken[i].non_degenerate, half[i].non_degenerate);
-        }
+    const stored_box entry = list.take_stored();
+    EXPECT_TRUE(entry.holds_both_halves());
+    const box taken = entry.unpacked();
+    for (int i = 1; i <= 2; ++i) {
+        EXPECT_EQ(taken[i].lo, whole[i].lo);
+        EXPECT_EQ(taken[i].hi, whole[i].hi);
+        EXPECT_EQ(taken[i].non_degenerate, whole[i].non_degenerate);
     }
+    EXPECT_EQ(list.waiting(), 0u);
     EXPECT_TRUE(list.done());
 }
 
