@@ -80,10 +80,10 @@ paving_record pave_with(const map_case &m, paving_engine engine, unsigned thread
     return record;
 }
 
-void expect_same_paving(const map_case &m) {
+// The fast engine on 1 and 3 threads against the reference engine's paving of m.
+void expect_same_as(const map_case &m, const paving_record &reference) {
     SCOPED_TRACE(m.f1 + " ; " + m.f2 + " over [" + m.x_lo + ", " + m.x_hi + "] x [" + m.y_lo +
                  ", " + m.y_hi + "]" + (m.rounding == rounding_mode::rigorous ? ", rigorous" : ""));
-    const paving_record reference = pave_with(m, paving_engine::reference, 1);
     for (const unsigned threads : {1u, 3u}) {
         SCOPED_TRACE(threads);
         const paving_record fast = pave_with(m, paving_engine::fast, threads);
@@ -92,6 +92,10 @@ void expect_same_paving(const map_case &m) {
         EXPECT_TRUE(fast.boxes == reference.boxes) << "same count, different boxes";
         EXPECT_TRUE(fast.waiting == reference.waiting) << "the progress reports differ";
     }
+}
+
+void expect_same_paving(const map_case &m) {
+    expect_same_as(m, pave_with(m, paving_engine::reference, 1));
 }
 
 const map_case the_three_examples[] = {
@@ -154,8 +158,9 @@ TEST(Engines, AStopEndsBothEnginesAfterTheSameBox) {
     for (const std::size_t k : {std::size_t{1}, boxes / 3, boxes / 2, boxes - 3, boxes - 2}) {
         SCOPED_TRACE(k);
         m.stop_after = k;
-        expect_same_paving(m);
-        EXPECT_EQ(pave_with(m, paving_engine::reference, 1).boxes.size(), k);
+        const paving_record reference = pave_with(m, paving_engine::reference, 1);
+        EXPECT_EQ(reference.boxes.size(), k);
+        expect_same_as(m, reference);
     }
 }
 
