@@ -3,6 +3,7 @@
 #include "paving/preimage.h"
 #include "paving/preimage_proof.h"
 #include "paving/region_clusters.h"
+#include "paving/subtree_list.h"
 
 #include "interval/fp_fault.h"
 
@@ -27,17 +28,11 @@ namespace {
 // What half_count gives where a test from the gathered regions is not sure to be the test's.
 constexpr int unknown_degree = INT_MIN;
 
-// How far ahead of the drawing the tests may run, in tests: one slow test at the head (a large box
-// whose image has preimages all over the domain) must not leave the helpers without work.
-constexpr std::size_t lookahead = 4096;
-// How far ahead of the drawing boxes may be taken from the list: boxes too small to test take no
-// slot, and where they abound the tests among them would be too few to keep the helpers busy.
-constexpr std::size_t max_pending = 16 * lookahead;
-// Boxes a thread takes to test at once. Neighbours in the list are neighbours in the domain and
-// read the same nodes of the tree: kept on one core, those nodes stay in its cache.
-constexpr std::size_t chunk = 256;
-// The drawing thread takes fewer: it must be back soon to show the helpers more boxes.
-constexpr std::size_t drawing_chunk = 16;
+// The list is cut into this many groups once it holds share_at entries: enough for the threads to
+// share each level of the paving evenly, with the claims of its last level few enough that the
+// drawing thread is left with little to draw alone at the end.
+constexpr std::size_t group_count = 128;
+constexpr std::size_t share_at = 2 * group_count;
 
 // The least the tree may keep, in bytes, when the memory budget allows it: with fewer nodes the
 // tests would make again, after each renewal, the levels they all share. A coarse paving's
@@ -208,35 +203,36 @@ int half_count(const image_tree &tree, workspace &w, const box &half, const tree
     return count_from_waiting(tree, w, Y, target, eps);
 }
 
-enum test_state : int { waiting = 0, claimed = 1, tested = 2 };
-
 // A moment's wait in a spin loop, without giving up the core.
 inline void pause() { __builtin_ia32_pause(); }
 
-// One box of the work list and the outcome of its preimage test, on cache lines of its own: the
-// drawing thread fills one slot while a helper tests the next.
-struct alignas(64) box_test {
-    box a;
-    int degree = 0;
-    int faults = 0;
-    // The tests of a's halves and of the boxes below them, made at once where a has degree 0.
-    std::array<known_tests, 2> halves{};
-    std::exception_ptr error;
-    std::atomic<int> state{waiting};
+// Waits in a spin loop; after a while, gives the core up to the thread waited for, which may need
+// it when there are more threads than cores.
+class spin_wait {
+  public:
+    void once() {
+        if (++spins_ < 256) {
+            pause();
+        } else {
+            std::this_thread::yield();
+        }
+    }
+
+  private:
+    unsigned spins_ = 0;
 };
 
-// A box taken from the work list, waiting to be settled: a box too small to test, or both such
-// halves of one (the paving's last level holds most of its boxes), one tested with its parent, or
-// the number of its test in the window.
-struct pending_box {
-    static constexpr std::size_t untested = static_cast<std::size_t>(-1);
-    static constexpr std::size_t tested_before = untested - 1;
-    static constexpr std::size_t both_halves_untested = untested - 2;
-    stored_box a;
-    std::size_t ticket = untested;
-
-    std::size_t boxes() const { return ticket == both_halves_untested ? 2 : 1; }
-};
+// Waits until value is no longer seen: spinning a moment first, as it mostly changes within
+// microseconds, then asleep, since a core kept by a thread that only waits is lost to the others
+// (and on a shared machine, to the run). Whoever changes value notifies.
+void wait_for_change(const std::atomic<std::size_t> &value, std::size_t seen) {
+    for (int i = 0; i < 2048; ++i) {
+        if (value.load(std::memory_order_acquire) != seen)
+            return;
+        pause();
+    }
+    value.wait(seen, std::memory_order_acquire);
+}
 
 // Who reads the tree, and its renewal. A test reads the tree between enter() and leave(); once a
 // renewal is asked, no test enters, and the last one to leave renews the tree. Every operation is
@@ -257,17 +253,6 @@ class tree_gate {
             return true;
         leave(renew);
         return false;
-    }
-
-    // A reader between two tests lets an asked renewal through rather than keep the others waiting
-    // until its whole claim is tested: it leaves, renewing the tree itself if it is the last, and
-    // enters again once the tree is open.
-    template <typename Renew> void let_renewal_through(Renew renew) {
-        if (state_.load(std::memory_order_relaxed) == open)
-            return;
-        leave(renew);
-        while (!enter(renew))
-            pause();
     }
 
     // A reader that entered before the renewal was asked may still be reading when the one that
@@ -292,20 +277,49 @@ class tree_gate {
     std::atomic<int> state_{open};
 };
 
-// The work list's front, tested ahead of the drawing by every thread, the drawing one included,
-// and settled strictly in list order: the drawing, the bisections and any fault come out exactly
-// as one box at a time would have them. Only the drawing thread touches the work list and the
-// pending boxes; the window of tests holds the boxes that need one, so that a helper never reads
-// a slot it has not claimed, and a claimed slot is reused only once it is tested and settled.
+// What a box taken from the list comes to: its degree (paving_run::undecided for a box too small
+// to test), what its test raised or threw, and what is known of its halves' tests.
+struct box_outcome {
+    int degree = 0;
+    int faults = 0;
+    std::exception_ptr error;
+    std::array<known_tests, 2> halves{};
+};
+
+// An entry settled by a thread, waiting to be drawn in its place.
+struct settled_entry {
+    stored_box entry;
+    int degree = paving_run::undecided; // and so for an entry that holds both halves of a box
+    int faults = 0;                     // raised by its test: the run ends there
+    bool failed = false;                // its test threw the claim's error: the run ends there
+};
+
+// The entries of one part of the list settled by the thread that claimed them, and the number of
+// the claim, plus one, once they are all there.
+struct alignas(64) settled_claim {
+    std::vector<settled_entry> entries;
+    std::exception_ptr error;
+    alignas(64) std::atomic<std::size_t> done{0};
+};
+
+// Once the work list holds share_at entries, it is cut into groups of neighbouring entries, and
+// each group keeps the boxes below its own in a list of its own. The threads then claim the groups
+// in turn, over and over: a claim settles every entry that its group holds, which are the boxes
+// of one level of the list, and queues their halves for the next claim of the group. The entries
+// of a claim are settled without drawing them, and the drawing thread draws the claims in their
+// order: the drawing, the bisections, the progress reports and any fault come out exactly as one
+// box at a time would have them. Every thread claims, the drawing one too when the claim it would
+// draw next is not settled yet; claims run at most a window ahead of the drawing, so that the
+// settled entries waiting to be drawn stay few.
 class fast_engine {
   public:
     explicit fast_engine(const run_inputs &inputs)
         : rigorous_(inputs.formulas.rounding == rounding_mode::rigorous),
           epsilon_(inputs.options.epsilon),
           table_(inputs.formulas.table(), inputs.formulas.rounding),
-          tree_(inputs.domain, table_evaluator(table_)),
-          run_(inputs, paving_run::small_halves::as_one),
-          slots_(std::make_unique<box_test[]>(lookahead)), threads_(threads_of(inputs.options)),
+          tree_(inputs.domain, table_evaluator(table_)), run_(inputs), alone_(epsilon_),
+          threads_(threads_of(inputs.options)),
+          window_(std::min<std::size_t>(8 * threads_, group_count / 2)),
           most_pairs_(tree_budget(inputs.options) / kept_pair_bytes) {
         for (unsigned i = 0; i < threads_; ++i)
             workspaces_.push_back(std::make_unique<workspace>(store_budget(0), table_));
@@ -321,13 +335,16 @@ class fast_engine {
     ~fast_engine() { close(); }
 
     void run() {
-        while (true) {
-            refill();
-            if (pending_.empty() || run_.stop_requested())
+        alone_.add(run_.take_stored());
+        waiting_ = 1;
+        while (!alone_.empty() && (helpers_.empty() || alone_.entries() < share_at)) {
+            if (run_.stop_requested())
                 break;
-            settle(pending_.front());
-            pending_boxes_ -= pending_.front().boxes();
-            pending_.pop_front();
+            settle_alone();
+        }
+        if (!alone_.empty() && !run_.stop_requested()) {
+            share_out();
+            draw_claims();
         }
         run_.finish();
     }
@@ -342,27 +359,27 @@ class fast_engine {
     // One per thread, the drawing thread's first.
     std::vector<std::unique_ptr<workspace>> workspaces_;
     paving_run run_;
-    std::unique_ptr<box_test[]> slots_;
-    // The drawing thread's own: the boxes taken from the list in order, the next test to settle
-    // and one past the last test put in the window.
-    std::deque<pending_box> pending_;
-    std::size_t pending_boxes_ = 0; // the boxes pending_ holds
-    std::size_t head_ = 0;
-    std::size_t filled_ = 0;
-    alignas(64) std::atomic<std::size_t> tail_{0};  // one past the last box shown to the helpers
-    alignas(64) std::atomic<std::size_t> claim_{0}; // next test that no thread has taken
-    std::atomic<unsigned> sleepers_{0};             // helpers asleep, waiting for work
+    // The list while the drawing thread paves alone.
+    subtree_list alone_;
+    // The boxes the whole list holds, as one box at a time would leave it at this point of the
+    // drawing; published for the tree's next budget.
+    std::size_t waiting_ = 0;
+    std::atomic<std::size_t> waiting_seen_{0};
     const unsigned threads_;
+    // Claims made ahead of the drawing, at most; fewer than the groups, so that a group's next
+    // claim comes after its last one is drawn.
+    const std::size_t window_;
     const std::size_t most_pairs_; // the tree's part of the memory budget, in pairs
-    // The bytes of the work list as the drawing thread last saw them, for the tree's next budget.
-    std::atomic<std::size_t> list_bytes_{0};
+    // Set under share_mutex_ when the list is shared out.
+    std::vector<std::unique_ptr<subtree_list>> groups_;
+    std::vector<std::unique_ptr<settled_claim>> claims_; // claim c in claims_[c % window_]
+    alignas(64) std::atomic<std::size_t> claimed_{0};    // claims made
+    alignas(64) std::atomic<std::size_t> drawn_{0};      // claims drawn
     tree_gate gate_;
     std::atomic<bool> closing_{false};
-    std::mutex sleep_mutex_;
-    std::condition_variable wake_;
+    std::mutex share_mutex_;
+    std::condition_variable shared_;
     std::vector<std::thread> helpers_;
-
-    box_test &slot(std::size_t i) { return slots_[i % lookahead]; }
 
     // A helper that cannot start (the system refuses threads, or memory for them, under a low
     // ulimit -v) leaves the work to those that did; the caller is told.
@@ -374,7 +391,7 @@ class fast_engine {
                         std::make_error_code(std::errc::resource_unavailable_try_again),
                         "helper thread refused by helpers_that_start");
                 }
-                helpers_.emplace_back([this, i] { help(*workspaces_[i]); });
+                helpers_.emplace_back([this, i] { help(i); });
             }
         } catch (const std::system_error &) {
             tell_started(threads, options);
@@ -390,125 +407,219 @@ class fast_engine {
         }
     }
 
-    void signal() {
-        std::lock_guard lock(sleep_mutex_);
-        wake_.notify_all();
-    }
-
     void close() {
-        closing_.store(true);
-        signal();
+        {
+            std::lock_guard lock(share_mutex_);
+            closing_.store(true);
+        }
+        shared_.notify_all();
+        // Wakes the helpers waiting for the window to move.
+        drawn_.fetch_add(1);
+        drawn_.notify_all();
         for (std::thread &t : helpers_)
             t.join();
     }
 
-    // Moves boxes from the list into the window, and shows them to the helpers a chunk at a time,
-    // or at once when the helpers have run out: each showing costs them a cache miss.
-    void refill() {
-        while (filled_ - head_ < lookahead && pending_.size() < max_pending && run_.waiting() > 0) {
-            const stored_box taken = run_.take_stored();
-            if (taken.holds_both_halves()) {
-                pending_.push_back({taken, pending_box::both_halves_untested});
-                pending_boxes_ += 2;
-                continue;
-            }
-            ++pending_boxes_;
-            // Only boxes wide enough to test are tested ahead: a known outcome says the box is
-            // not small, without unpacking it.
-            if (taken.test().known()) {
-                pending_.push_back({taken, pending_box::tested_before});
-                continue;
-            }
-            box a = taken.unpacked();
-            if (run_.is_small(a)) {
-                pending_.push_back({taken, pending_box::untested});
-                continue;
-            }
-            box_test &t = slot(filled_);
-            t.a = a;
-            t.degree = 0;
-            t.faults = 0;
-            t.halves = {};
-            t.error = nullptr;
-            t.state.store(waiting, std::memory_order_relaxed);
-            pending_.push_back({stored_box(), filled_++});
+    void settle_alone() {
+        const stored_box entry = alone_.take();
+        if (entry.holds_both_halves()) {
+            settle_both_halves(entry);
+        } else {
+            const box a = entry.unpacked();
+            const box_outcome o = outcome_of(entry, a, *workspaces_.front());
+            if (o.error)
+                std::rethrow_exception(o.error);
+            throw_fp_faults(o.faults);
+            settle(a, o.degree);
+            if (o.degree == 0)
+                alone_.queue_halves(a, o.halves);
         }
-        list_bytes_.store(run_.waiting() * paving_run::waiting_box_bytes,
-                          std::memory_order_relaxed);
-        const std::size_t shown = tail_.load(std::memory_order_relaxed);
-        if (filled_ == shown) {
+        waiting_seen_.store(waiting_, std::memory_order_relaxed);
+    }
+
+    // Settles a box taken from the list; the halves of a box of degree 0 are the caller's to
+    // queue.
+    void settle(const box &a, int degree) {
+        --waiting_;
+        run_.settle_counted(a, degree, waiting_);
+        if (degree == 0)
+            waiting_ += 2;
+    }
+
+    // Cut again, the box gives the same halves; a stop asked after the lower is drawn leaves the
+    // upper, as it would leave the next box.
+    void settle_both_halves(const stored_box &entry) {
+        box lower_half, upper_half;
+        bisect(entry.unpacked(), lower_half, upper_half);
+        settle(lower_half, paving_run::undecided);
+        if (run_.stop_requested())
             return;
-        }
-        if (filled_ - shown < chunk && claim_.load(std::memory_order_relaxed) < shown) {
-            return;
-        }
-        // Sequentially consistent with a helper going to sleep: either it sees the new tail or
-        // this sees it asleep.
-        tail_.store(filled_);
-        if (sleepers_.load() > 0) {
-            signal();
+        settle(upper_half, paving_run::undecided);
+    }
+
+    // The groups take the entries waiting in runs of neighbours, in order.
+    void share_out() {
+        std::deque<stored_box> entries = alone_.take_all();
+        std::vector<std::unique_ptr<subtree_list>> groups;
+        std::vector<std::unique_ptr<settled_claim>> claims;
+        for (std::size_t k = 0; k < group_count; ++k)
+            groups.push_back(std::make_unique<subtree_list>(epsilon_));
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            groups[i * group_count / entries.size()]->add(entries[i]);
+        for (std::size_t c = 0; c < window_; ++c)
+            claims.push_back(std::make_unique<settled_claim>());
+        std::lock_guard lock(share_mutex_);
+        groups_ = std::move(groups);
+        claims_ = std::move(claims);
+        shared_.notify_all();
+    }
+
+    // Draws the claims in order, claiming one itself when the next to draw is not settled yet,
+    // until a claim of every group in a row finds nothing: no group holds a box any more.
+    void draw_claims() {
+        std::size_t empty_in_a_row = 0;
+        for (std::size_t next = 0; empty_in_a_row < group_count; moved_window(++next)) {
+            settled_claim &claim = *claims_[next % window_];
+            while (true) {
+                const std::size_t done = claim.done.load(std::memory_order_acquire);
+                if (done == next + 1)
+                    break;
+                if (!claim_next(0))
+                    wait_for_change(claim.done, done);
+            }
+            empty_in_a_row = claim.entries.empty() ? empty_in_a_row + 1 : 0;
+            if (!draw(claim))
+                return;
+            waiting_seen_.store(waiting_, std::memory_order_relaxed);
         }
     }
 
-    // Takes the next untested boxes, up to count of them, if any are shown and the tree is not
-    // being renewed.
-    bool claim_next(std::size_t count, workspace &w) {
-        std::size_t i = claim_.load(std::memory_order_relaxed);
-        std::size_t shown = tail_.load(std::memory_order_acquire);
-        const auto renew = [this] { renew_tree(); };
-        if (i >= shown || !gate_.enter(renew))
-            return false;
-        bool claimed = false;
-        while (i < shown && !claimed) {
-            const std::size_t end = std::min(i + count, shown);
-            claimed = claim_.compare_exchange_weak(i, end, std::memory_order_acq_rel);
-            if (claimed) {
-                for (; i < end; ++i) {
-                    gate_.let_renewal_through(renew);
-                    test(slot(i), w);
-                }
-            } else {
-                shown = tail_.load(std::memory_order_acquire);
-            }
-        }
-        gate_.leave(renew);
-        return claimed;
+    void moved_window(std::size_t drawn) {
+        drawn_.store(drawn, std::memory_order_release);
+        drawn_.notify_all();
     }
 
-    // A helper without work looks again a few times before it sleeps: new boxes come with every
-    // settled test, and waking a sleeper costs a system call.
-    void help(workspace &w) {
-        int idle = 0;
+    // False when the user asked to stop.
+    bool draw(settled_claim &claim) {
+        for (const settled_entry &e : claim.entries) {
+            if (run_.stop_requested())
+                return false;
+            if (e.entry.holds_both_halves()) {
+                settle_both_halves(e.entry);
+                continue;
+            }
+            if (e.failed)
+                std::rethrow_exception(claim.error);
+            throw_fp_faults(e.faults);
+            settle(e.entry.unpacked(), e.degree);
+        }
+        return true;
+    }
+
+    // A helper waits until the list is shared out, then claims what the window lets it.
+    void help(unsigned thread) {
+        {
+            std::unique_lock lock(share_mutex_);
+            shared_.wait(lock, [this] { return closing_.load() || !groups_.empty(); });
+        }
         while (!closing_.load()) {
-            if (claim_next(chunk, w)) {
-                idle = 0;
-            } else if (++idle < 4096) {
-                pause();
-            } else {
-                std::unique_lock lock(sleep_mutex_);
-                sleepers_.fetch_add(1);
-                wake_.wait(lock,
-                           [this] { return closing_.load() || claim_.load() < tail_.load(); });
-                sleepers_.fetch_sub(1);
-                idle = 0;
-            }
+            const std::size_t drawn = drawn_.load(std::memory_order_acquire);
+            if (!claim_next(thread))
+                wait_for_change(drawn_, drawn);
         }
     }
 
-    void test(box_test &t, workspace &w) {
-        t.state.store(claimed, std::memory_order_relaxed);
+    // Makes the next claim, if the window lets it: false otherwise. Claims in order, whichever
+    // thread makes them: a thread that took its groups in turn would be left waiting for the
+    // others'.
+    bool claim_next(unsigned thread) {
+        std::size_t c = claimed_.load(std::memory_order_relaxed);
+        do {
+            if (c >= drawn_.load(std::memory_order_acquire) + window_)
+                return false;
+        } while (!claimed_.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel));
+        settled_claim &claim = *claims_[c % window_];
+        settle_group(*groups_[c % group_count], claim, *workspaces_[thread]);
+        claim.done.store(c + 1, std::memory_order_release);
+        claim.done.notify_one();
+        return true;
+    }
+
+    // Settles what the group holds, queueing the halves of the boxes of degree 0 in it; stops at
+    // an entry whose test ends the run.
+    void settle_group(subtree_list &group, settled_claim &claim, workspace &w) {
+        claim.entries.clear();
+        for (std::size_t n = group.entries(); n > 0; --n) {
+            settled_entry &e = claim.entries.emplace_back();
+            e.entry = group.take();
+            if (e.entry.holds_both_halves())
+                continue;
+            const box a = e.entry.unpacked();
+            const box_outcome o = outcome_of(e.entry, a, w);
+            e.degree = o.degree;
+            e.faults = o.faults;
+            if (o.error) {
+                claim.error = o.error;
+                e.failed = true;
+            }
+            if (e.failed || e.faults != 0)
+                return;
+            if (o.degree == 0)
+                group.queue_halves(a, o.halves);
+        }
+    }
+
+    // What is known of entry (whose box is a) before it was taken, or its test now.
+    box_outcome outcome_of(const stored_box &entry, const box &a, workspace &w) {
+        box_outcome o;
+        const known_test known = entry.test();
+        if (known.known()) {
+            o.degree = known.degree();
+            if (o.degree == 0)
+                o.halves = entry.halves();
+        } else if (!(width(a) > epsilon_)) {
+            o.degree = paving_run::undecided;
+        } else {
+            o = tested(a, w);
+        }
+        return o;
+    }
+
+    // Leaves the tree's gate as the test leaves its scope, however it leaves it.
+    class tree_reading {
+      public:
+        explicit tree_reading(fast_engine &engine) : engine_(engine) {
+            spin_wait wait;
+            while (!engine_.gate_.enter(renewal{&engine_}))
+                wait.once();
+        }
+        ~tree_reading() { engine_.gate_.leave(renewal{&engine_}); }
+        tree_reading(const tree_reading &) = delete;
+        tree_reading &operator=(const tree_reading &) = delete;
+
+      private:
+        struct renewal {
+            fast_engine *engine;
+            void operator()() const { engine->renew_tree(); }
+        };
+        fast_engine &engine_;
+    };
+
+    box_outcome tested(const box &a, workspace &w) {
+        const tree_reading reading(*this);
+        box_outcome o;
         try {
             fp_fault_scope scope;
-            t.degree = tree_count(tree_, w, t.a);
-            t.faults = rigorous_ ? 0 : raised_fp_faults();
+            o.degree = tree_count(tree_, w, a);
+            o.faults = rigorous_ ? 0 : raised_fp_faults();
         } catch (...) {
-            t.error = std::current_exception();
+            o.error = std::current_exception();
         }
-        if (t.degree == 0 && t.faults == 0 && !t.error && w.gathered_all && w.own != nullptr)
-            test_halves(t, w);
+        if (o.degree == 0 && o.faults == 0 && !o.error && w.gathered_all && w.own != nullptr)
+            test_halves(a, o.halves, w);
         if (w.store.nearly_full())
             gate_.ask_renewal();
-        t.state.store(tested, std::memory_order_release);
+        return o;
     }
 
     // The halves of a box of degree 0 are tested at once, while the regions its test gathered are
@@ -519,19 +630,18 @@ class fast_engine {
     // The deepest levels of a paving hold most of its tests, and a test from the root costs more
     // the deeper its box: the levels tested ahead end where the paving's tests end, which puts the
     // tests from the root every known_tests::levels + 1 levels counting up from the last.
-    void test_halves(box_test &t, workspace &w) {
-        const int below = tested_levels_below(t.a, epsilon_);
+    void test_halves(const box &a, std::array<known_tests, 2> &halves, workspace &w) {
+        const int below = tested_levels_below(a, epsilon_);
         const int depth = below <= known_tests::levels ? below : below % (known_tests::levels + 1);
         if (depth == 0)
             return;
         std::vector<const tree_node *> &from = w.gathered_by_level[0];
         std::swap(w.gathered, from);
-        test_each_half(t.a, *w.own, from, w, [&](int i, const box &half, known_test k) {
-            t.halves[i].set(0, k);
-            test_below(half, t.halves[i], 0, 1, depth, w);
+        test_each_half(a, *w.own, from, w, [&](int i, const box &half, known_test k) {
+            halves[i].set(0, k);
+            test_below(half, halves[i], 0, 1, depth, w);
         });
     }
-
     // Right after the test of a, the box at k in tests and at level below the box taken, whose
     // outcome and what it found w holds: tests a's halves, and theirs, into tests, down to depth.
     void test_below(const box &a, known_tests &tests, int k, int level, int depth, workspace &w) {
@@ -581,7 +691,8 @@ class fast_engine {
     // Runs with no test reading the tree (see tree_gate).
     void renew_tree() {
         tree_.drop_nodes();
-        const std::size_t pairs = store_budget(list_bytes_.load(std::memory_order_relaxed));
+        const std::size_t pairs = store_budget(waiting_seen_.load(std::memory_order_relaxed) *
+                                               paving_run::waiting_box_bytes);
         for (const std::unique_ptr<workspace> &w : workspaces_)
             w->store.reset(pairs);
     }
@@ -593,51 +704,6 @@ class fast_engine {
         const std::size_t floor = std::min(tree_floor_bytes / kept_pair_bytes, most_pairs_ / 4);
         const std::size_t pairs = std::max(list_bytes / kept_pair_bytes, floor);
         return std::min(pairs, most_pairs_) / threads_;
-    }
-
-    // The boxes taken and not settled, the one being settled aside, count as waiting: as many as
-    // one box at a time would leave in the list.
-    void settle(const pending_box &p) {
-        run_.hold(pending_boxes_ - 1);
-        if (p.ticket == pending_box::both_halves_untested) {
-            settle_both_halves(p.a);
-            return;
-        }
-        if (p.ticket == pending_box::untested) {
-            run_.settle(p.a.unpacked(), paving_run::undecided);
-            return;
-        }
-        if (p.ticket == pending_box::tested_before) {
-            // Only the halves of a box of degree 0 are queued, with what is known of them.
-            const int degree = p.a.test().degree();
-            run_.settle(p.a.unpacked(), degree,
-                        degree == 0 ? p.a.halves() : std::array<known_tests, 2>{});
-            return;
-        }
-        // Tests this box and the next ones while a helper may hold it.
-        box_test &t = slot(p.ticket);
-        while (t.state.load(std::memory_order_acquire) != tested) {
-            if (!claim_next(drawing_chunk, *workspaces_.front())) {
-                pause();
-            }
-        }
-        ++head_;
-        if (t.error)
-            std::rethrow_exception(t.error);
-        throw_fp_faults(t.faults);
-        run_.settle(t.a, t.degree, t.halves);
-    }
-
-    // Cut again, the box gives the same halves; a stop asked after the lower is drawn leaves the
-    // upper, as it would leave the next box.
-    void settle_both_halves(const stored_box &a) {
-        box lower_half, upper_half;
-        bisect(a.unpacked(), lower_half, upper_half);
-        run_.settle(lower_half, paving_run::undecided);
-        if (run_.stop_requested())
-            return;
-        run_.hold(pending_boxes_ - 2);
-        run_.settle(upper_half, paving_run::undecided);
     }
 };
 

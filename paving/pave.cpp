@@ -159,8 +159,8 @@ std::uint8_t stored_box::component_flags(const interval &v) {
                                      (v.partial ? 4 : 0));
 }
 
-paving_run::paving_run(const run_inputs &inputs, small_halves halves)
-    : options_(inputs.options), frame_(inputs.domain_frame), small_halves_(halves),
+paving_run::paving_run(const run_inputs &inputs)
+    : options_(inputs.options), frame_(inputs.domain_frame),
       list_budget_(memory_budget(inputs.options) - tree_budget(inputs.options)) {
     if (options_.max_seconds > 0) {
         const std::chrono::duration<double> budget(options_.max_seconds);
@@ -178,11 +178,8 @@ void paving_run::check_time() const {
     throw budget_exceeded(budget::time, text);
 }
 
-// The boxes taken and not settled count as waiting, as in the progress reports: both engines then
-// count the same boxes at every settle.
-void paving_run::check_room_for_halves() const {
-    const std::size_t boxes = waiting() + taken_ + 2;
-    if (boxes <= list_budget_ / waiting_box_bytes)
+void paving_run::check_room_for_halves(std::size_t waiting) const {
+    if (waiting + 2 <= list_budget_ / waiting_box_bytes)
         return;
     throw budget_exceeded(budget::memory,
                           "the work list would pass " + size_text(list_budget_) + " (of a " +
@@ -190,37 +187,43 @@ void paving_run::check_room_for_halves() const {
                               " memory budget): raise epsilon or narrow the domain");
 }
 
-box paving_run::take() { return take_stored().unpacked(); }
-
 stored_box paving_run::take_stored() {
     const stored_box a = work_.front();
     work_.pop_front();
-    if (a.holds_both_halves())
-        --entries_of_halves_;
     return a;
 }
 
 void paving_run::settle(const box &a, int degree, const std::array<known_tests, 2> &halves) {
+    settle_waiting(a, degree, work_.size());
+    if (degree != 0)
+        return;
+    box lower_half, upper_half;
+    bisect(a, lower_half, upper_half);
+    work_.emplace_back(lower_half, halves[0]);
+    work_.emplace_back(upper_half, halves[1]);
+    report(work_.size());
+}
+
+void paving_run::settle_counted(const box &a, int degree, std::size_t waiting) {
+    settle_waiting(a, degree, waiting);
+    if (degree == 0)
+        report(waiting + 2);
+}
+
+// All of settling but the queueing of a box of degree 0 and its report.
+void paving_run::settle_waiting(const box &a, int degree, std::size_t waiting) {
     check_time();
     if (degree == undecided) {
         draw(a, 0);
     } else if (degree == outside_domain) {
         draw(a, outside_domain);
     } else if (degree == 0) {
-        check_room_for_halves();
-        box lower_half, upper_half;
-        bisect(a, lower_half, upper_half);
-        if (small_halves_ == small_halves::as_one && is_small(lower_half) && is_small(upper_half)) {
-            work_.push_back(stored_box::both_halves_of(a));
-            ++entries_of_halves_;
-        } else {
-            work_.emplace_back(lower_half, halves[0]);
-            work_.emplace_back(upper_half, halves[1]);
-        }
+        check_room_for_halves(waiting);
+        return;
     } else if (degree <= max_drawn_degree) {
         draw(a, degree);
     }
-    report();
+    report(waiting);
 }
 
 void paving_run::draw(const box &a, int degree) {
@@ -241,10 +244,10 @@ void paving_run::draw(const box &a, int degree) {
         options_.on_drawn(a, degree);
 }
 
-void paving_run::report() {
+void paving_run::report(std::size_t waiting) {
     if (!options_.on_progress)
         return;
-    progress_.waiting = static_cast<long>(waiting() + taken_);
+    progress_.waiting = static_cast<long>(waiting);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
     progress_.elapsed_seconds = elapsed.count();
     options_.on_progress(progress_);

@@ -86,7 +86,8 @@ class stored_box {
     stored_box() = default;
     // b has two components.
     explicit stored_box(const box &b, const known_tests &known = {});
-    // One entry for both halves of b (paving_run::small_halves::as_one).
+    // One entry for both halves of b, both too small to test: the fast engine keeps the paving's
+    // last level, which holds most of its boxes, in half the entries.
     static stored_box both_halves_of(const box &b);
     // Inline, with unpacked(): the drawing thread calls them for every box it settles.
     bool holds_both_halves() const { return (tail_ & both_halves_bit) != 0; }
@@ -134,33 +135,24 @@ class stored_box {
 class paving_run {
   public:
     using work_list = std::deque<stored_box>;
-    // What the memory budget counts for a box waiting in the work list or taken from it and not
-    // yet settled: a 40-byte box in the list's heap blocks, with their headers and its share of
-    // the list's map, takes 43 bytes (bench_paving --benchmark_filter=work_list); a box pending
-    // in the fast engine, 8 bytes larger, about 51.
+    // What the memory budget counts for a box waiting in the work list: a 40-byte box in the
+    // list's heap blocks, with their headers and its share of the list's map, takes 43 bytes
+    // (bench_paving --benchmark_filter=work_list). The fast engine keeps besides, for the boxes of
+    // the claims settled and not yet drawn, 56 bytes each, fewer than one waiting box in eight.
     static constexpr std::size_t waiting_box_bytes = 56;
     // What settle() is told for a box too small to examine.
     static constexpr int undecided = -2;
 
-    // How the two halves of a box that are both too small to test wait in the list: as two
-    // entries, or as one, the box, cut again into the same halves when taken. A paving's last
-    // level holds most of its boxes, and the fast engine keeps them in half the entries.
-    enum class small_halves { apart, as_one };
-
-    explicit paving_run(const run_inputs &inputs, small_halves halves = small_halves::apart);
+    explicit paving_run(const run_inputs &inputs);
 
     // The list is empty or the user asked to stop.
     bool done() const { return work_.empty() || stop_requested(); }
     bool stop_requested() const { return options_.stop != nullptr && options_.stop->load(); }
-    // The box at the front of a list that keeps the halves apart, taken off it.
-    box take();
-    // The entry at the front, taken off it: one box, or both halves of a box, which leave the
-    // list together.
+    // The box at the front, taken off the list.
+    box take() { return take_stored().unpacked(); }
+    // The entry at the front, with what is known of its tests, taken off the list.
     stored_box take_stored();
-    // The boxes waiting, each half of an entry that holds both counted.
-    std::size_t waiting() const { return work_.size() + entries_of_halves_; }
-    // Boxes taken from the list but not yet settled, counted as waiting in the progress reports.
-    void hold(std::size_t taken) { taken_ = taken; }
+    std::size_t waiting() const { return work_.size(); }
     // Whether a box is small enough to be drawn as undecided without a test.
     bool is_small(const box &a) const { return width(a) <= options_.epsilon; }
     // Draws a proven or undecided box or one outside the domain of f, queues the halves of a box of
@@ -168,23 +160,22 @@ class paving_run {
     // Throws budget_exceeded, before settling a, once the time budget has passed or when the
     // halves of a would take the work list past its part of the memory budget.
     void settle(const box &a, int degree, const std::array<known_tests, 2> &halves = {});
-    void finish() {
-        work_.clear();
-        entries_of_halves_ = 0;
-    }
+    // Settles a as settle() does for a caller that keeps the waiting boxes in lists of its own:
+    // waiting counts them once a is taken, and the halves of a box of degree 0 are the caller's
+    // to queue, which the checks and the progress report count.
+    void settle_counted(const box &a, int degree, std::size_t waiting);
+    void finish() { work_.clear(); }
 
   private:
     void draw(const box &a, int degree);
-    void report();
+    void report(std::size_t waiting);
     void check_time() const;
-    void check_room_for_halves() const;
+    void check_room_for_halves(std::size_t waiting) const;
+    void settle_waiting(const box &a, int degree, std::size_t waiting);
 
     const pave_options &options_;
     const repere &frame_;
-    const small_halves small_halves_;
-    work_list work_;                    // first in, first out
-    std::size_t entries_of_halves_ = 0; // entries of work_ that hold both halves of a box
-    std::size_t taken_ = 0;
+    work_list work_;          // first in, first out
     std::size_t list_budget_; // bytes
     std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
     pave_progress progress_;

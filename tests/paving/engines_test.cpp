@@ -149,10 +149,11 @@ TEST(Engines, MemoryBudgetStopsAtTheSameBox) {
     EXPECT_FALSE(fast.boxes.empty());
 }
 
-// A stop asked as a box is drawn ends both engines after that box, wherever it falls: on a box
-// tested in the window or ahead, or on either half of a last-level pair that waited as one entry.
+// A stop asked as a box is drawn ends both engines after that box, wherever it falls: while the
+// drawing thread paves alone or once the threads share the list, on a box tested as it is taken or
+// ahead, or on either half of a last-level pair that waited as one entry.
 TEST(Engines, AStopEndsBothEnginesAfterTheSameBox) {
-    map_case m{"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "0.5", "0.6", "0.1", "0.15", 0.002};
+    map_case m{"x-y*(x*cos(x)+sin(x))", "x*sin(x)+y", "0.5", "0.6", "0.1", "0.15", 0.0005};
     const std::size_t boxes = pave_with(m, paving_engine::reference, 1).boxes.size();
     ASSERT_GT(boxes, 40u);
     for (const std::size_t k : {std::size_t{1}, boxes / 3, boxes / 2, boxes - 3, boxes - 2}) {

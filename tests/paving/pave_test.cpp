@@ -3,6 +3,7 @@
 #include "paving/paving_run.h"
 #include "paving/preimage.h"
 #include "paving/raster_canvas.h"
+#include "paving/subtree_list.h"
 
 #include <gtest/gtest.h>
 
@@ -174,19 +175,16 @@ TEST_F(Pave, ProgressCountsDrawnAndWaitingBoxes) {
     EXPECT_EQ(reports[2].drawn[2], 2);
 }
 
-// Where the halves of a box on the last level wait as one entry in the list, they count as two
-// boxes and leave the list together, as the box that bisection cuts into them, bit for bit.
-TEST_F(Pave, HalvesTooSmallToTestAreTakenTogetherAndCountedAsTwoBoxes) {
-    run.domain = make_box(0.1, 0.7, -0.3, 0.0);
-    options.epsilon = 0.35;
-    std::vector<long> waiting;
-    options.on_progress = [&waiting](const pave_progress &p) { waiting.push_back(p.waiting); };
-    paving_run list(run, paving_run::small_halves::as_one);
-    const box whole = list.take();
-    list.settle(whole, 0);
-    EXPECT_EQ(list.waiting(), 2u);
-    EXPECT_EQ(waiting, std::vector<long>{2});
-    const stored_box entry = list.take_stored();
+// Where the halves of a box on the last level wait as one entry in a list of the fast engine,
+// they count as two boxes, and the entry gives back the box that bisection cuts into them, bit for
+// bit; halves wide enough to test wait apart, with what is known of their tests.
+TEST(SubtreeList, HalvesTooSmallToTestWaitAsOneEntryCountedAsTwoBoxes) {
+    subtree_list list(0.35);
+    const box whole = make_box(0.1, 0.7, -0.3, 0.0);
+    list.queue_halves(whole, {});
+    EXPECT_EQ(list.entries(), 1u);
+    EXPECT_EQ(list.boxes(), 2u);
+    const stored_box entry = list.take();
     EXPECT_TRUE(entry.holds_both_halves());
     const box taken = entry.unpacked();
     for (int i = 1; i <= 2; ++i) {
@@ -194,8 +192,18 @@ TEST_F(Pave, HalvesTooSmallToTestAreTakenTogetherAndCountedAsTwoBoxes) {
         EXPECT_EQ(taken[i].hi, whole[i].hi);
         EXPECT_EQ(taken[i].non_degenerate, whole[i].non_degenerate);
     }
-    EXPECT_EQ(list.waiting(), 0u);
-    EXPECT_TRUE(list.done());
+    EXPECT_EQ(list.boxes(), 0u);
+
+    std::array<known_tests, 2> halves;
+    halves[1].set(0, known_test(3, 0));
+    list.queue_halves(make_box(0, 1, 0, 1), halves);
+    EXPECT_EQ(list.boxes(), 2u);
+    const stored_box lower = list.take();
+    EXPECT_FALSE(lower.holds_both_halves());
+    EXPECT_EQ(lower.unpacked()[1].upper(), 0.5);
+    EXPECT_FALSE(lower.test().known());
+    EXPECT_EQ(list.take().test().degree(), 3);
+    EXPECT_TRUE(list.empty());
 }
 
 // A test made before its box is taken keeps its degree; the degrees above those drawn all settle

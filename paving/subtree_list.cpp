@@ -1,0 +1,39 @@
+#include "paving/subtree_list.h"
+
+#include <utility>
+
+namespace vantrelo {
+
+void subtree_list::add(const stored_box &entry) {
+    list_.push_back(entry);
+    if (entry.holds_both_halves())
+        ++entries_of_halves_;
+}
+
+stored_box subtree_list::take() {
+    const stored_box entry = list_.front();
+    list_.pop_front();
+    if (entry.holds_both_halves())
+        --entries_of_halves_;
+    return entry;
+}
+
+void subtree_list::queue_halves(const box &a, const std::array<known_tests, 2> &halves) {
+    box lower_half, upper_half;
+    bisect(a, lower_half, upper_half);
+    if (width(lower_half) <= epsilon_ && width(upper_half) <= epsilon_) {
+        add(stored_box::both_halves_of(a));
+        return;
+    }
+    list_.emplace_back(lower_half, halves[0]);
+    list_.emplace_back(upper_half, halves[1]);
+}
+
+std::deque<stored_box> subtree_list::take_all() {
+    std::deque<stored_box> taken = std::move(list_);
+    list_.clear();
+    entries_of_halves_ = 0;
+    return taken;
+}
+
+} // namespace vantrelo
