@@ -10,8 +10,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cfenv>
 #include <climits>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <memory>
@@ -290,15 +292,20 @@ struct box_outcome {
 struct settled_entry {
     stored_box entry;
     int degree = paving_run::undecided; // and so for an entry that holds both halves of a box
-    int faults = 0;                     // raised by its test: the run ends there
+    std::uint8_t faults = 0;            // raised by its test (FE_* bits): the run ends there
     bool failed = false;                // its test threw the claim's error: the run ends there
 };
+// In 48 bytes, as an eighth of a level may wait so.
+static_assert(sizeof(settled_entry) <= 48 && FE_ALL_EXCEPT <= UINT8_MAX);
 
 // The entries of one part of the list settled by the thread that claimed them, and the number of
 // the claim, plus one, once they are all there.
 struct alignas(64) settled_claim {
     std::vector<settled_entry> entries;
     std::exception_ptr error;
+    // The claim stopped on error, which is raised once its entries are drawn: out of memory for
+    // the entries or the group's list, which a helper cannot throw to the caller.
+    bool cut_short = false;
     alignas(64) std::atomic<std::size_t> done{0};
 };
 
@@ -513,6 +520,8 @@ class fast_engine {
             throw_fp_faults(e.faults);
             settle(e.entry.unpacked(), e.degree);
         }
+        if (claim.cut_short)
+            std::rethrow_exception(claim.error);
         return true;
     }
 
@@ -539,7 +548,13 @@ class fast_engine {
                 return false;
         } while (!claimed_.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel));
         settled_claim &claim = *claims_[c % window_];
-        settle_group(*groups_[c % group_count], claim, *workspaces_[thread]);
+        claim.cut_short = false;
+        try {
+            settle_group(*groups_[c % group_count], claim, *workspaces_[thread]);
+        } catch (...) {
+            claim.error = std::current_exception();
+            claim.cut_short = true;
+        }
         claim.done.store(c + 1, std::memory_order_release);
         claim.done.notify_one();
         return true;
@@ -557,7 +572,7 @@ class fast_engine {
             const box a = e.entry.unpacked();
             const box_outcome o = outcome_of(e.entry, a, w);
             e.degree = o.degree;
-            e.faults = o.faults;
+            e.faults = static_cast<std::uint8_t>(o.faults);
             if (o.error) {
                 claim.error = o.error;
                 e.failed = true;
