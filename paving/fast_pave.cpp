@@ -295,7 +295,7 @@ struct settled_entry {
     std::uint8_t faults = 0;            // raised by its test (FE_* bits): the run ends there
     bool failed = false;                // its test threw the claim's error: the run ends there
 };
-// In 48 bytes, as an eighth of a level may wait so.
+// In 48 bytes: on two threads, a sixteenth of a level may wait so.
 static_assert(sizeof(settled_entry) <= 48 && FE_ALL_EXCEPT <= UINT8_MAX);
 
 // The entries of one part of the list settled by the thread that claimed them, and the number of
@@ -326,7 +326,7 @@ class fast_engine {
           table_(inputs.formulas.table(), inputs.formulas.rounding),
           tree_(inputs.domain, table_evaluator(table_)), run_(inputs), alone_(epsilon_),
           threads_(threads_of(inputs.options)),
-          window_(std::min<std::size_t>(8 * threads_, group_count / 2)),
+          window_(std::min<std::size_t>(4 * threads_, group_count / 2)),
           most_pairs_(tree_budget(inputs.options) / kept_pair_bytes) {
         for (unsigned i = 0; i < threads_; ++i)
             workspaces_.push_back(std::make_unique<workspace>(store_budget(0), table_));

@@ -138,7 +138,8 @@ class paving_run {
     // What the memory budget counts for a box waiting in the work list: a 40-byte box in the
     // list's heap blocks, with their headers and its share of the list's map, takes 43 bytes
     // (bench_paving --benchmark_filter=work_list). The fast engine keeps besides, for the boxes of
-    // the claims settled and not yet drawn, 56 bytes each, fewer than one waiting box in eight.
+    // the claims settled and not yet drawn, 48 bytes each: on two threads, about one waiting box
+    // in sixteen.
     static constexpr std::size_t waiting_box_bytes = 56;
     // What settle() is told for a box too small to examine.
     static constexpr int undecided = -2;
