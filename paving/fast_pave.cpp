@@ -561,10 +561,13 @@ class fast_engine {
     }
 
     // Settles what the group holds, queueing the halves of the boxes of degree 0 in it; stops at
-    // an entry whose test ends the run.
+    // an entry whose test ends the run, or once the run is stopped.
     void settle_group(subtree_list &group, settled_claim &claim, workspace &w) {
         claim.entries.clear();
         for (std::size_t n = group.entries(); n > 0; --n) {
+            // Nothing past a stop is drawn: the run ends without waiting for the claim's end.
+            if (run_.stop_requested() || closing_.load(std::memory_order_relaxed))
+                return;
             settled_entry &e = claim.entries.emplace_back();
             e.entry = group.take();
             if (e.entry.holds_both_halves())
