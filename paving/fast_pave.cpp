@@ -35,6 +35,9 @@ constexpr int unknown_degree = INT_MIN;
 // drawing thread is left with little to draw alone at the end.
 constexpr std::size_t group_count = 128;
 constexpr std::size_t share_at = 2 * group_count;
+// How often the drawing thread, settling a claim of its own, draws the claims before it that are
+// ready, in boxes.
+constexpr std::size_t draw_every = 32;
 
 // The least the tree may keep, in bytes, when the memory budget allows it: with fewer nodes the
 // tests would make again, after each renewal, the levels they all share. A coarse paving's
@@ -372,6 +375,9 @@ class fast_engine {
     // drawing; published for the tree's next budget.
     std::size_t waiting_ = 0;
     std::atomic<std::size_t> waiting_seen_{0};
+    // The drawing thread's place among the claims, and the claims in a row that found nothing.
+    std::size_t next_to_draw_ = 0;
+    std::size_t empty_in_a_row_ = 0;
     const unsigned threads_;
     // Claims made ahead of the drawing, at most; fewer than the groups, so that a group's next
     // claim comes after its last one is drawn.
@@ -484,20 +490,37 @@ class fast_engine {
     // Draws the claims in order, claiming one itself when the next to draw is not settled yet,
     // until a claim of every group in a row finds nothing: no group holds a box any more.
     void draw_claims() {
-        std::size_t empty_in_a_row = 0;
-        for (std::size_t next = 0; empty_in_a_row < group_count; moved_window(++next)) {
-            settled_claim &claim = *claims_[next % window_];
-            while (true) {
-                const std::size_t done = claim.done.load(std::memory_order_acquire);
-                if (done == next + 1)
-                    break;
+        while (empty_in_a_row_ < group_count) {
+            settled_claim &claim = *claims_[next_to_draw_ % window_];
+            const std::size_t done = claim.done.load(std::memory_order_acquire);
+            if (done != next_to_draw_ + 1) {
                 if (!claim_next(0))
                     wait_for_change(claim.done, done);
-            }
-            empty_in_a_row = claim.entries.empty() ? empty_in_a_row + 1 : 0;
-            if (!draw(claim))
+            } else if (!draw_next(claim)) {
                 return;
-            waiting_seen_.store(waiting_, std::memory_order_relaxed);
+            }
+        }
+    }
+
+    // Draws the next claim, settled; false when the user asked to stop.
+    bool draw_next(settled_claim &claim) {
+        empty_in_a_row_ = claim.entries.empty() ? empty_in_a_row_ + 1 : 0;
+        if (!draw(claim))
+            return false;
+        waiting_seen_.store(waiting_, std::memory_order_relaxed);
+        moved_window(++next_to_draw_);
+        return true;
+    }
+
+    // Between the boxes of a claim it settles, the drawing thread draws the claims before it as
+    // they are settled: the window moves on for the helpers, and the progress reports go on.
+    void draw_settled_meanwhile() {
+        while (true) {
+            settled_claim &claim = *claims_[next_to_draw_ % window_];
+            if (claim.done.load(std::memory_order_acquire) != next_to_draw_ + 1 ||
+                !draw_next(claim)) {
+                return;
+            }
         }
     }
 
@@ -549,11 +572,17 @@ class fast_engine {
         } while (!claimed_.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel));
         settled_claim &claim = *claims_[c % window_];
         claim.cut_short = false;
-        try {
-            settle_group(*groups_[c % group_count], claim, *workspaces_[thread]);
-        } catch (...) {
-            claim.error = std::current_exception();
-            claim.cut_short = true;
+        subtree_list &group = *groups_[c % group_count];
+        if (thread == 0) {
+            // The drawing thread's errors are the run's.
+            settle_group(group, claim, *workspaces_.front(), true);
+        } else {
+            try {
+                settle_group(group, claim, *workspaces_[thread], false);
+            } catch (...) {
+                claim.error = std::current_exception();
+                claim.cut_short = true;
+            }
         }
         claim.done.store(c + 1, std::memory_order_release);
         claim.done.notify_one();
@@ -561,10 +590,13 @@ class fast_engine {
     }
 
     // Settles what the group holds, queueing the halves of the boxes of degree 0 in it; stops at
-    // an entry whose test ends the run, or once the run is stopped.
-    void settle_group(subtree_list &group, settled_claim &claim, workspace &w) {
+    // an entry whose test ends the run, or once the run is stopped. The drawing thread draws what
+    // is ready meanwhile, every draw_every boxes.
+    void settle_group(subtree_list &group, settled_claim &claim, workspace &w, bool drawing) {
         claim.entries.clear();
         for (std::size_t n = group.entries(); n > 0; --n) {
+            if (drawing && n % draw_every == 0)
+                draw_settled_meanwhile();
             // Nothing past a stop is drawn: the run ends without waiting for the claim's end.
             if (run_.stop_requested() || closing_.load(std::memory_order_relaxed))
                 return;
