@@ -434,19 +434,9 @@ class fast_engine {
     }
 
     void settle_alone() {
-        const stored_box entry = alone_.take();
-        if (entry.holds_both_halves()) {
-            settle_both_halves(entry);
-        } else {
-            const box a = entry.unpacked();
-            const box_outcome o = outcome_of(entry, a, *workspaces_.front());
-            if (o.error)
-                std::rethrow_exception(o.error);
-            throw_fp_faults(o.faults);
-            settle(a, o.degree);
-            if (o.degree == 0)
-                alone_.queue_halves(a, o.halves);
-        }
+        settled_entry e;
+        const std::exception_ptr error = settle_next_of(alone_, e, *workspaces_.front());
+        draw_entry(e, error);
         waiting_seen_.store(waiting_, std::memory_order_relaxed);
     }
 
@@ -534,18 +524,23 @@ class fast_engine {
         for (const settled_entry &e : claim.entries) {
             if (run_.stop_requested())
                 return false;
-            if (e.entry.holds_both_halves()) {
-                settle_both_halves(e.entry);
-                continue;
-            }
-            if (e.failed)
-                std::rethrow_exception(claim.error);
-            throw_fp_faults(e.faults);
-            settle(e.entry.unpacked(), e.degree);
+            draw_entry(e, claim.error);
         }
         if (claim.cut_short)
             std::rethrow_exception(claim.error);
         return true;
+    }
+
+    // Draws a settled entry, or raises what its test raised, or threw (error).
+    void draw_entry(const settled_entry &e, const std::exception_ptr &error) {
+        if (e.entry.holds_both_halves()) {
+            settle_both_halves(e.entry);
+            return;
+        }
+        if (e.failed)
+            std::rethrow_exception(error);
+        throw_fp_faults(e.faults);
+        settle(e.entry.unpacked(), e.degree);
     }
 
     // A helper waits until the list is shared out, then claims what the window lets it.
@@ -601,22 +596,27 @@ class fast_engine {
             if (run_.stop_requested() || closing_.load(std::memory_order_relaxed))
                 return;
             settled_entry &e = claim.entries.emplace_back();
-            e.entry = group.take();
-            if (e.entry.holds_both_halves())
-                continue;
-            const box a = e.entry.unpacked();
-            const box_outcome o = outcome_of(e.entry, a, w);
-            e.degree = o.degree;
-            e.faults = static_cast<std::uint8_t>(o.faults);
-            if (o.error) {
-                claim.error = o.error;
-                e.failed = true;
-            }
+            if (std::exception_ptr error = settle_next_of(group, e, w))
+                claim.error = error;
             if (e.failed || e.faults != 0)
                 return;
-            if (o.degree == 0)
-                group.queue_halves(a, o.halves);
         }
+    }
+
+    // Takes the next entry of list into e, with its outcome, and queues the halves of a box of
+    // degree 0; returns what its test threw, if anything.
+    std::exception_ptr settle_next_of(subtree_list &list, settled_entry &e, workspace &w) {
+        e.entry = list.take();
+        if (e.entry.holds_both_halves())
+            return nullptr;
+        const box a = e.entry.unpacked();
+        const box_outcome o = outcome_of(e.entry, a, w);
+        e.degree = o.degree;
+        e.faults = static_cast<std::uint8_t>(o.faults);
+        e.failed = o.error != nullptr;
+        if (!e.failed && e.faults == 0 && o.degree == 0)
+            list.queue_halves(a, o.halves);
+        return o.error;
     }
 
     // What is known of entry (whose box is a) before it was taken, or its test now.
@@ -627,7 +627,7 @@ class fast_engine {
             o.degree = known.degree();
             if (o.degree == 0)
                 o.halves = entry.halves();
-        } else if (!(width(a) > epsilon_)) {
+        } else if (run_.is_small(a)) {
             o.degree = paving_run::undecided;
         } else {
             o = tested(a, w);

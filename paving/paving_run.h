@@ -153,7 +153,6 @@ class paving_run {
     box take() { return take_stored().unpacked(); }
     // The entry at the front, with what is known of its tests, taken off the list.
     stored_box take_stored();
-    std::size_t waiting() const { return work_.size(); }
     // Whether a box is small enough to be drawn as undecided without a test.
     bool is_small(const box &a) const { return width(a) <= options_.epsilon; }
     // Draws a proven or undecided box or one outside the domain of f, queues the halves of a box of

@@ -1,20 +1,20 @@
 #include "paving/subtree_list.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace vantrelo {
 
-void subtree_list::add(const stored_box &entry) {
-    list_.push_back(entry);
-    if (entry.holds_both_halves())
-        ++entries_of_halves_;
+std::size_t subtree_list::boxes() const {
+    return list_.size() + static_cast<std::size_t>(
+                              std::count_if(list_.begin(), list_.end(), [](const stored_box &e) {
+                                  return e.holds_both_halves();
+                              }));
 }
 
 stored_box subtree_list::take() {
     const stored_box entry = list_.front();
     list_.pop_front();
-    if (entry.holds_both_halves())
-        --entries_of_halves_;
     return entry;
 }
 
@@ -32,7 +32,6 @@ void subtree_list::queue_halves(const box &a, const std::array<known_tests, 2> &
 std::deque<stored_box> subtree_list::take_all() {
     std::deque<stored_box> taken = std::move(list_);
     list_.clear();
-    entries_of_halves_ = 0;
     return taken;
 }
 

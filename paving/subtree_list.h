@@ -16,11 +16,12 @@ class subtree_list {
     // Boxes no wider than epsilon are too small to test.
     explicit subtree_list(double epsilon) : epsilon_(epsilon) {}
 
-    void add(const stored_box &entry);
+    void add(const stored_box &entry) { list_.push_back(entry); }
     bool empty() const { return list_.empty(); }
     std::size_t entries() const { return list_.size(); }
-    // The boxes waiting, an entry that holds both halves of a box counting two.
-    std::size_t boxes() const { return list_.size() + entries_of_halves_; }
+    // The boxes waiting, an entry that holds both halves of a box counting two; counted when
+    // asked, as the engine keeps its own count of the whole list.
+    std::size_t boxes() const;
     // The entry at the front, taken off the list; the list is not empty.
     stored_box take();
     // Queues the halves of a, lower first, with what is known of their tests; as one entry when
@@ -32,7 +33,6 @@ class subtree_list {
   private:
     double epsilon_;
     std::deque<stored_box> list_;
-    std::size_t entries_of_halves_ = 0;
 };
 
 } // namespace vantrelo
