@@ -4,6 +4,7 @@
 #include "paving/preimage_proof.h"
 #include "paving/region_clusters.h"
 #include "paving/subtree_list.h"
+#include "paving/test_outcomes.h"
 
 #include "interval/fp_fault.h"
 
@@ -22,6 +23,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace vantrelo {
 
@@ -43,6 +45,14 @@ constexpr std::size_t draw_every = 32;
 // tests would make again, after each renewal, the levels they all share. A coarse paving's
 // process takes 6 to 7 MB in all with the reference engine: more would double that.
 constexpr std::size_t tree_floor_bytes = std::size_t{4} << 20;
+
+// The store of outcomes starts small. Where the tests find many of their outcomes there (and keep
+// kept_to_grow between two renewals of the tree), it grows to the most of the tree's bytes that
+// outcome_part gives it, which the tree leaves: a test whose outcome is found reads little of the
+// tree, and the store keeps the outcomes of about half a level of the paving.
+constexpr std::size_t outcomes_first_bytes = std::size_t{256} << 10;
+constexpr std::size_t kept_to_grow = 1024;
+constexpr std::size_t outcome_part(std::size_t tree_part) { return tree_part / 4 * 3; }
 
 unsigned threads_of(const pave_options &options) {
     return std::max(1u,
@@ -77,6 +87,13 @@ struct alignas(64) workspace {
     std::vector<const tree_node *> gathered;
     bool gathered_all = false;
     const tree_node *own = nullptr;
+    // The last test's outcome was found in the store of outcomes: it gathered nothing.
+    bool recalled = false;
+    // The last test's target, as the store of outcomes tells it.
+    test_outcomes::key own_key;
+    recall_rate rate;
+    // The outcomes this thread kept, while it found many, since the tree's last renewal.
+    std::size_t kept = 0;
     // The gathered regions of the box whose halves are being tested, and of the boxes below it
     // whose own halves are, by level: the box's at 0.
     std::array<std::vector<const tree_node *>, known_tests::levels> gathered_by_level;
@@ -130,6 +147,23 @@ bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double
     return true;
 }
 
+// Where a test may take its outcome from the store, and where the tests give theirs: a test that
+// would raise its node's faults, which end a run that rounds to nearest, finds nothing there.
+struct outcome_recall {
+    test_outcomes &store;
+    bool rigorous;
+    // The outcome of a test of n, the last test's node, from the store.
+    known_test find(const tree_node &n, workspace &w) const {
+        w.own_key = test_outcomes::key(n);
+        return rigorous || n.faults == 0 ? store.find(w.own_key, w.rate) : known_test{};
+    }
+    // The outcome of the last test, which raised nothing, into the store.
+    void keep(known_test outcome, workspace &w) const {
+        if (store.keep(w.own_key, outcome, w.rate) && w.rate.finds_often())
+            ++w.kept;
+    }
+};
+
 // The rest of a test once its target (Y, and its bounds as the walk compares them) and width are
 // known, the walk starting from w.waiting.
 int count_from_waiting(const image_tree &tree, workspace &w, const box &Y,
@@ -145,12 +179,20 @@ int count_from_waiting(const image_tree &tree, workspace &w, const box &Y,
 
 // The preimage test of box a over the kept tree: the same boxes visited in the same order, the same
 // faults raised. The image enclosure and width of a are those of its node, when the tree has it.
-int tree_count(const image_tree &tree, workspace &w, const box &a) {
+// Sets w.recalled when the outcome comes from the store.
+int tree_count(const image_tree &tree, workspace &w, const box &a, const outcome_recall &recall) {
     w.spill.clear();
     w.gathered_all = false;
+    w.recalled = false;
     w.own = tree.find(a, w.store, w.spill, w.formulas);
     // Finding the node may raise faults of nodes that the test itself would not read.
     const fp_fault_scope forget;
+    if (w.own != nullptr) {
+        if (const known_test k = recall.find(*w.own, w); k.known()) {
+            w.recalled = true;
+            return k.degree();
+        }
+    }
     const box Y = w.own != nullptr ? w.own->image() : w.formulas.image(a);
     const double eps = w.own != nullptr ? w.own->width : width(a);
     if (w.own != nullptr)
@@ -185,26 +227,35 @@ bool nested_where_met(const std::vector<const tree_node *> &regions, const targe
 // the box's, its image lies within the box's and every gathered region that its image meets has
 // an image nested in its ancestors'. A walk from the root would then reach, at the box's width,
 // those of the gathered regions that the half's image meets, in the same order, and the nodes
-// above them raised nothing. unknown_degree where that is not sure. Sets w.own to the half's
-// node.
+// above them raised nothing. unknown_degree where that is not sure, and where nothing was gathered
+// (from is null) and the store has no outcome. Sets w.own to the half's node, and w.recalled as
+// tree_count does.
 int half_count(const image_tree &tree, workspace &w, const box &half, const tree_node &parent,
-               const target_bounds &parent_Y, const std::vector<const tree_node *> &from) {
+               const target_bounds &parent_Y, const std::vector<const tree_node *> *from,
+               const outcome_recall &recall) {
     w.gathered_all = false;
+    w.recalled = false;
     w.own = tree.half_of(parent, half, w.store, w.spill, w.formulas);
     if (w.own == nullptr)
         return unknown_degree;
     const tree_node *own = w.own;
     const fp_fault_scope forget;
+    if (const known_test k = recall.find(*own, w); k.known()) {
+        w.recalled = true;
+        return k.degree();
+    }
+    if (from == nullptr)
+        return unknown_degree;
     const box Y = own->image();
     const double eps = own->width;
     raise_fp_faults(own->faults);
     if (preimage_proof::outside_domain_of_f(Y, w.formulas))
         return outside_domain;
     const target_bounds target(Y);
-    if (!(eps <= parent.width) || !within(target, parent_Y) || !nested_where_met(from, target)) {
+    if (!(eps <= parent.width) || !within(target, parent_Y) || !nested_where_met(*from, target)) {
         return unknown_degree;
     }
-    w.waiting.assign(from.rbegin(), from.rend());
+    w.waiting.assign(from->rbegin(), from->rend());
     return count_from_waiting(tree, w, Y, target, eps);
 }
 
@@ -327,12 +378,13 @@ class fast_engine {
         : rigorous_(inputs.formulas.rounding == rounding_mode::rigorous),
           epsilon_(inputs.options.epsilon),
           table_(inputs.formulas.table(), inputs.formulas.rounding),
-          tree_(inputs.domain, table_evaluator(table_)), run_(inputs), alone_(epsilon_),
-          threads_(threads_of(inputs.options)),
+          tree_(inputs.domain, table_evaluator(table_)),
+          outcomes_(outcomes_first_bytes, outcome_part(tree_budget(inputs.options))), run_(inputs),
+          alone_(epsilon_), threads_(threads_of(inputs.options)),
           window_(std::min<std::size_t>(4 * threads_, group_count / 2)),
           most_pairs_(tree_budget(inputs.options) / kept_pair_bytes) {
         for (unsigned i = 0; i < threads_; ++i)
-            workspaces_.push_back(std::make_unique<workspace>(store_budget(0), table_));
+            workspaces_.push_back(std::make_unique<workspace>(store_budget(tree_pairs(0)), table_));
         // Telling the caller may throw too (out of memory): the helpers must not outlive this.
         try {
             start_helpers(threads_, inputs.options);
@@ -366,6 +418,7 @@ class fast_engine {
     const double epsilon_;
     compiled_table table_;
     image_tree tree_;
+    test_outcomes outcomes_;
     // One per thread, the drawing thread's first.
     std::vector<std::unique_ptr<workspace>> workspaces_;
     paving_run run_;
@@ -660,12 +713,15 @@ class fast_engine {
         box_outcome o;
         try {
             fp_fault_scope scope;
-            o.degree = tree_count(tree_, w, a);
+            o.degree = tree_count(tree_, w, a, recall());
             o.faults = rigorous_ ? 0 : raised_fp_faults();
         } catch (...) {
             o.error = std::current_exception();
         }
-        if (o.degree == 0 && o.faults == 0 && !o.error && w.gathered_all && w.own != nullptr)
+        const bool found = o.faults == 0 && !o.error && w.own != nullptr;
+        if (found && !w.recalled)
+            recall().keep(known_test(o.degree, 0), w);
+        if (found && o.degree == 0 && (w.gathered_all || w.recalled))
             test_halves(a, o.halves, w);
         if (w.store.nearly_full())
             gate_.ask_renewal();
@@ -685,9 +741,7 @@ class fast_engine {
         const int depth = below <= known_tests::levels ? below : below % (known_tests::levels + 1);
         if (depth == 0)
             return;
-        std::vector<const tree_node *> &from = w.gathered_by_level[0];
-        std::swap(w.gathered, from);
-        test_each_half(a, *w.own, from, w, [&](int i, const box &half, known_test k) {
+        test_each_half(a, *w.own, gathered_at(0, w), w, [&](int i, const box &half, known_test k) {
             halves[i].set(0, k);
             test_below(half, halves[i], 0, 1, depth, w);
         });
@@ -697,21 +751,32 @@ class fast_engine {
     void test_below(const box &a, known_tests &tests, int k, int level, int depth, workspace &w) {
         const int lower = 2 * k + 1;
         const known_test own = tests.at(k);
-        if (level >= depth || !own.known() || own.degree() != 0 || !w.gathered_all)
+        if (level >= depth || !own.known() || own.degree() != 0 ||
+            !(w.gathered_all || w.recalled)) {
             return;
+        }
+        test_each_half(a, *w.own, gathered_at(level, w), w,
+                       [&](int j, const box &half, known_test q) {
+                           tests.set(lower + j, q);
+                           test_below(half, tests, lower + j, level + 1, depth, w);
+                       });
+    }
+
+    // What the test just made gathered, kept for the tests of its box's halves at level below the
+    // box taken; null when its outcome came from the store: they can then only be found there.
+    static const std::vector<const tree_node *> *gathered_at(int level, workspace &w) {
+        if (w.recalled)
+            return nullptr;
         std::vector<const tree_node *> &from = w.gathered_by_level[level];
         std::swap(w.gathered, from);
-        test_each_half(a, *w.own, from, w, [&](int j, const box &half, known_test q) {
-            tests.set(lower + j, q);
-            test_below(half, tests, lower + j, level + 1, depth, w);
-        });
+        return &from;
     }
 
     // Tests each half of a, whose node is own and whose test gathered from, wide enough to be
     // tested, and tells then(index, half, outcome) at once, while w holds what that test found.
     template <typename Then>
     void test_each_half(const box &a, const tree_node &own,
-                        const std::vector<const tree_node *> &from, workspace &w, Then then) {
+                        const std::vector<const tree_node *> *from, workspace &w, Then then) {
         box halves[2];
         bisect(a, halves[0], halves[1]);
         const target_bounds Y(own);
@@ -722,38 +787,54 @@ class fast_engine {
     }
 
     known_test test_half(const box &half, const tree_node &parent, const target_bounds &parent_Y,
-                         const std::vector<const tree_node *> &from, workspace &w) {
+                         const std::vector<const tree_node *> *from, workspace &w) {
         try {
             fp_fault_scope scope;
-            const int degree = half_count(tree_, w, half, parent, parent_Y, from);
-            if (degree != unknown_degree)
-                return known_test(degree, rigorous_ ? 0 : raised_fp_faults());
+            const int degree = half_count(tree_, w, half, parent, parent_Y, from, recall());
+            if (degree != unknown_degree) {
+                const known_test k(degree, rigorous_ ? 0 : raised_fp_faults());
+                if (!w.recalled && k.known())
+                    recall().keep(k, w);
+                return k;
+            }
         } catch (...) {
             // Tested again when it is taken, where what went wrong is told.
         }
         return {};
     }
 
+    outcome_recall recall() { return {outcomes_, rigorous_}; }
+
     // Once the tree's budget is spent, the nodes it keeps are those the first tests made, and
     // every later test makes its own deep nodes again and drops them. Dropping the tree instead
     // lets it keep what the tests now under way share: the levels of the boxes being tested. The
     // tree is a cache of values that depend on the region alone, so the tests give the same bits.
-    // Runs with no test reading the tree (see tree_gate).
+    // Runs with no test reading the tree (see tree_gate), so the store of outcomes may grow then.
     void renew_tree() {
         tree_.drop_nodes();
-        const std::size_t pairs = store_budget(waiting_seen_.load(std::memory_order_relaxed) *
-                                               paving_run::waiting_box_bytes);
+        const std::size_t pairs = tree_pairs(waiting_seen_.load(std::memory_order_relaxed) *
+                                             paving_run::waiting_box_bytes);
+        std::size_t kept = 0;
         for (const std::unique_ptr<workspace> &w : workspaces_)
-            w->store.reset(pairs);
+            kept += std::exchange(w->kept, 0);
+        if (kept >= kept_to_grow)
+            outcomes_.grow(outcome_part(pairs * kept_pair_bytes));
+        for (const std::unique_ptr<workspace> &w : workspaces_)
+            w->store.reset(store_budget(pairs));
     }
 
-    // The pairs of each thread's store: the tree may take as many bytes as the work list, which
-    // the run needs in any case, and at least tree_floor_bytes (or a quarter of the most it may
-    // keep, if less), within the memory budget's part.
-    std::size_t store_budget(std::size_t list_bytes) const {
+    // The pairs the tree may keep, with the store of outcomes: as many bytes as the work list,
+    // which the run needs in any case, and at least tree_floor_bytes (or a quarter of the most it
+    // may keep, if less), within the memory budget's part.
+    std::size_t tree_pairs(std::size_t list_bytes) const {
         const std::size_t floor = std::min(tree_floor_bytes / kept_pair_bytes, most_pairs_ / 4);
-        const std::size_t pairs = std::max(list_bytes / kept_pair_bytes, floor);
-        return std::min(pairs, most_pairs_) / threads_;
+        return std::min(std::max(list_bytes / kept_pair_bytes, floor), most_pairs_);
+    }
+
+    // The pairs of each thread's store, of the tree's pairs: those the store of outcomes leaves.
+    std::size_t store_budget(std::size_t pairs) const {
+        const std::size_t outcome_pairs = outcomes_.bytes() / kept_pair_bytes;
+        return (pairs - std::min(outcome_pairs, outcome_part(pairs))) / threads_;
     }
 };
 

@@ -1,0 +1,128 @@
+#include "paving/test_outcomes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <bit>
+
+#include <sys/mman.h>
+
+namespace vantrelo {
+
+namespace {
+
+// Both components' non-degenerate and empty bits: with the bounds, what the test reads of the
+// image.
+constexpr std::uint8_t image_flags = tree_node::image_non_degenerate_bit[0] |
+                                     tree_node::image_non_degenerate_bit[1] |
+                                     tree_node::image_empty_bit[0] | tree_node::image_empty_bit[1];
+
+template <typename T> std::atomic_ref<T> shared(T &value) { return std::atomic_ref<T>(value); }
+
+std::size_t slots_in(std::size_t bytes, std::size_t slot_bytes) {
+    return std::bit_floor(std::max<std::size_t>(bytes / slot_bytes, 1));
+}
+
+} // namespace
+
+void recall_rate::count(std::uint64_t hash, bool found) {
+    if (!sampled(hash))
+        return;
+    found_ += found;
+    if (++asked_ == remembered) {
+        asked_ /= 2;
+        found_ /= 2;
+    }
+    often_ = asked_ < first_asked || found_ * found_share >= asked_;
+}
+
+// The memory is reserved untouched: the system maps its pages as slots are first written, so a
+// small paving takes little of it.
+test_outcomes::test_outcomes(std::size_t first_bytes, std::size_t most_bytes) {
+    const std::size_t most = slots_in(most_bytes, sizeof(slot));
+    void *memory = mmap(nullptr, most * sizeof(slot), PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED)
+        return;
+    slots_ = static_cast<slot *>(memory);
+    reserved_ = most;
+    mask_ = std::min(slots_in(first_bytes, sizeof(slot)), most) - 1;
+}
+
+test_outcomes::~test_outcomes() {
+    if (slots_ != nullptr)
+        munmap(slots_, reserved_ * sizeof(slot));
+}
+
+std::size_t test_outcomes::bytes() const {
+    return slots_ != nullptr ? (mask_ + 1) * sizeof(slot) : 0;
+}
+
+void test_outcomes::grow(std::size_t bytes) {
+    const std::size_t wanted = std::min(slots_in(bytes, sizeof(slot)), reserved_);
+    while (mask_ + 1 < wanted)
+        double_slots();
+}
+
+// A slot's index is its hash's low bits: with one bit more, what a slot holds stays there or moves
+// to the slot as far past it as the slots were many, which was never written.
+void test_outcomes::double_slots() {
+    const std::size_t count = mask_ + 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        slot &s = slots_[i];
+        if (s.tag != 0 && (hash_of(s.key, s.tag & 0xff) & count) != 0) {
+            slots_[i + count] = s;
+            s.tag = 0;
+        }
+    }
+    mask_ = 2 * count - 1;
+}
+
+test_outcomes::key::key(const tree_node &n)
+    : word_{std::bit_cast<std::uint64_t>(n.image_lower[0]),
+            std::bit_cast<std::uint64_t>(n.image_lower[1]),
+            std::bit_cast<std::uint64_t>(n.image_upper[0]),
+            std::bit_cast<std::uint64_t>(n.image_upper[1]), std::bit_cast<std::uint64_t>(n.width)},
+      flags_(n.flags & image_flags), hash_(hash_of(word_, flags_)) {}
+
+// The words are mixed side by side rather than one after the other: every test hashes its target.
+std::uint64_t test_outcomes::hash_of(const std::uint64_t (&word)[5], std::uint32_t flags) {
+    const std::uint64_t h = (word[0] ^ std::rotl(word[1], 23)) * 0x9e3779b97f4a7c15u +
+                            (word[2] ^ std::rotl(word[3], 41)) * 0xc2b2ae3d27d4eb4fu +
+                            (word[4] ^ flags) * 0x165667b19e3779f9u;
+    return h ^ (h >> 31);
+}
+
+known_test test_outcomes::find(const key &k, recall_rate &rate) const {
+    if (slots_ == nullptr || !rate.asks(k.hash_))
+        return {};
+    slot &s = slots_[k.hash_ & mask_];
+    const std::uint32_t before = shared(s.version).load(std::memory_order_acquire);
+    const std::uint32_t tag = shared(s.tag).load(std::memory_order_relaxed);
+    bool same = (before & 1) == 0 && tag != 0 && (tag & 0xff) == k.flags_;
+    for (int i = 0; i < 5; ++i)
+        same = same && shared(s.key[i]).load(std::memory_order_relaxed) == k.word_[i];
+    std::atomic_thread_fence(std::memory_order_acquire);
+    same = same && shared(s.version).load(std::memory_order_relaxed) == before;
+    rate.count(k.hash_, same);
+    return same ? known_test::from_bits(tag >> 8) : known_test{};
+}
+
+// A slot being written by another thread is left to it.
+bool test_outcomes::keep(const key &k, known_test outcome, const recall_rate &rate) {
+    if (slots_ == nullptr || !rate.asks(k.hash_) || !outcome.known())
+        return false;
+    slot &s = slots_[k.hash_ & mask_];
+    std::uint32_t version = shared(s.version).load(std::memory_order_relaxed);
+    if ((version & 1) != 0 || !shared(s.version).compare_exchange_strong(
+                                  version, version + 1, std::memory_order_acquire)) {
+        return false;
+    }
+    std::atomic_thread_fence(std::memory_order_release);
+    for (int i = 0; i < 5; ++i)
+        shared(s.key[i]).store(k.word_[i], std::memory_order_relaxed);
+    shared(s.tag).store(k.flags_ | outcome.bits() << 8, std::memory_order_relaxed);
+    shared(s.version).store(version + 2, std::memory_order_release);
+    return true;
+}
+
+} // namespace vantrelo
