@@ -46,12 +46,12 @@ constexpr std::size_t draw_every = 32;
 // process takes 6 to 7 MB in all with the reference engine: more would double that.
 constexpr std::size_t tree_floor_bytes = std::size_t{4} << 20;
 
-// The store of outcomes starts small. Where the tests find many of their outcomes there (and keep
-// kept_to_grow between two renewals of the tree), it grows to the most of the tree's bytes that
+// The store of outcomes starts small. Where the tests find their outcomes there (found_to_grow of
+// them between two renewals of the tree), it grows to the most of the tree's bytes that
 // outcome_part gives it, which the tree leaves: a test whose outcome is found reads little of the
 // tree, and the store keeps the outcomes of about half a level of the paving.
 constexpr std::size_t outcomes_first_bytes = std::size_t{256} << 10;
-constexpr std::size_t kept_to_grow = 1024;
+constexpr std::size_t found_to_grow = 1024;
 constexpr std::size_t outcome_part(std::size_t tree_part) { return tree_part / 4 * 3; }
 
 unsigned threads_of(const pave_options &options) {
@@ -92,8 +92,8 @@ struct alignas(64) workspace {
     // The last test's target, as the store of outcomes tells it.
     test_outcomes::key own_key;
     recall_rate rate;
-    // The outcomes this thread kept, while it found many, since the tree's last renewal.
-    std::size_t kept = 0;
+    // The outcomes this thread found in the store since the tree's last renewal.
+    std::size_t found = 0;
     // The gathered regions of the box whose halves are being tested, and of the boxes below it
     // whose own halves are, by level: the box's at 0.
     std::array<std::vector<const tree_node *>, known_tests::levels> gathered_by_level;
@@ -155,13 +155,14 @@ struct outcome_recall {
     // The outcome of a test of n, the last test's node, from the store.
     known_test find(const tree_node &n, workspace &w) const {
         w.own_key = test_outcomes::key(n);
-        return rigorous || n.faults == 0 ? store.find(w.own_key, w.rate) : known_test{};
+        if (!rigorous && n.faults != 0)
+            return {};
+        const known_test k = store.find(w.own_key, w.rate);
+        w.found += k.known();
+        return k;
     }
     // The outcome of the last test, which raised nothing, into the store.
-    void keep(known_test outcome, workspace &w) const {
-        if (store.keep(w.own_key, outcome, w.rate) && w.rate.finds_often())
-            ++w.kept;
-    }
+    void keep(known_test outcome, workspace &w) const { store.keep(w.own_key, outcome, w.rate); }
 };
 
 // The rest of a test once its target (Y, and its bounds as the walk compares them) and width are
@@ -814,10 +815,10 @@ class fast_engine {
         tree_.drop_nodes();
         const std::size_t pairs = tree_pairs(waiting_seen_.load(std::memory_order_relaxed) *
                                              paving_run::waiting_box_bytes);
-        std::size_t kept = 0;
+        std::size_t found = 0;
         for (const std::unique_ptr<workspace> &w : workspaces_)
-            kept += std::exchange(w->kept, 0);
-        if (kept >= kept_to_grow)
+            found += std::exchange(w->found, 0);
+        if (found >= found_to_grow)
             outcomes_.grow(outcome_part(pairs * kept_pair_bytes));
         for (const std::unique_ptr<workspace> &w : workspaces_)
             w->store.reset(store_budget(pairs));
