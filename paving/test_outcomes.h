@@ -26,8 +26,6 @@ class recall_rate {
   public:
     bool asks(std::uint64_t hash) const { return often_ || sampled(hash); }
     void count(std::uint64_t hash, bool found);
-    // Enough of the sample was asked for to tell, and it was found often.
-    bool finds_often() const { return often_ && asked_ >= first_asked; }
 
   private:
     // A sixteenth of the hashes: their high bits, as the slots are told by the low ones.

@@ -115,7 +115,6 @@ TEST(RecallRate, AsksForEveryImageWhileTheSampleIsFoundOften) {
     for (int i = 0; i < 511; ++i)
         rate.count(sampled, false);
     EXPECT_TRUE(rate.asks(unsampled)) << "too few asked to tell";
-    EXPECT_FALSE(rate.finds_often());
     rate.count(sampled, false);
     EXPECT_FALSE(rate.asks(unsampled));
     EXPECT_TRUE(rate.asks(sampled));
@@ -125,7 +124,6 @@ TEST(RecallRate, AsksForEveryImageWhileTheSampleIsFoundOften) {
     for (int i = 0; i < 20; ++i)
         rate.count(sampled, true);
     EXPECT_TRUE(rate.asks(unsampled)) << "80 found in 592";
-    EXPECT_TRUE(rate.finds_often());
 }
 
 } // namespace
