@@ -818,8 +818,10 @@ class fast_engine {
         std::size_t found = 0;
         for (const std::unique_ptr<workspace> &w : workspaces_)
             found += std::exchange(w->found, 0);
-        if (found >= found_to_grow)
-            outcomes_.grow(outcome_part(pairs * kept_pair_bytes));
+        // Growing moves what the store holds: only to twice its size or more.
+        const std::size_t part = outcome_part(pairs * kept_pair_bytes);
+        if (found >= found_to_grow && part >= 2 * outcomes_.bytes())
+            outcomes_.grow(part);
         for (const std::unique_ptr<workspace> &w : workspaces_)
             w->store.reset(store_budget(pairs));
     }

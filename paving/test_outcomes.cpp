@@ -19,7 +19,7 @@ constexpr std::uint8_t image_flags = tree_node::image_non_degenerate_bit[0] |
 template <typename T> std::atomic_ref<T> shared(T &value) { return std::atomic_ref<T>(value); }
 
 std::size_t slots_in(std::size_t bytes, std::size_t slot_bytes) {
-    return std::bit_floor(std::max<std::size_t>(bytes / slot_bytes, 1));
+    return std::max<std::size_t>(bytes / slot_bytes, 1);
 }
 
 } // namespace
@@ -45,7 +45,7 @@ test_outcomes::test_outcomes(std::size_t first_bytes, std::size_t most_bytes) {
         return;
     slots_ = static_cast<slot *>(memory);
     reserved_ = most;
-    mask_ = std::min(slots_in(first_bytes, sizeof(slot)), most) - 1;
+    count_ = std::min(slots_in(first_bytes, sizeof(slot)), most);
 }
 
 test_outcomes::~test_outcomes() {
@@ -53,28 +53,26 @@ test_outcomes::~test_outcomes() {
         munmap(slots_, reserved_ * sizeof(slot));
 }
 
-std::size_t test_outcomes::bytes() const {
-    return slots_ != nullptr ? (mask_ + 1) * sizeof(slot) : 0;
-}
+std::size_t test_outcomes::bytes() const { return slots_ != nullptr ? count_ * sizeof(slot) : 0; }
 
+// A slot's index is its hash's place among the slots, scaled: with more slots, what a slot holds
+// moves to the same slot or one further on. Moving the last first, every slot it may move to has
+// been moved from already; where two meet, the later one stays.
 void test_outcomes::grow(std::size_t bytes) {
-    const std::size_t wanted = std::min(slots_in(bytes, sizeof(slot)), reserved_);
-    while (mask_ + 1 < wanted)
-        double_slots();
-}
-
-// A slot's index is its hash's low bits: with one bit more, what a slot holds stays there or moves
-// to the slot as far past it as the slots were many, which was never written.
-void test_outcomes::double_slots() {
-    const std::size_t count = mask_ + 1;
-    for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t count = std::min(slots_in(bytes, sizeof(slot)), reserved_);
+    if (count <= count_)
+        return;
+    for (std::size_t i = count_; i-- > 0;) {
         slot &s = slots_[i];
-        if (s.tag != 0 && (hash_of(s.key, s.tag & 0xff) & count) != 0) {
-            slots_[i + count] = s;
+        if (s.tag == 0)
+            continue;
+        const std::size_t j = index(hash_of(s.key, s.tag & 0xff), count);
+        if (j != i) {
+            slots_[j] = s;
             s.tag = 0;
         }
     }
-    mask_ = 2 * count - 1;
+    count_ = count;
 }
 
 test_outcomes::key::key(const tree_node &n)
@@ -95,7 +93,7 @@ std::uint64_t test_outcomes::hash_of(const std::uint64_t (&word)[5], std::uint32
 known_test test_outcomes::find(const key &k, recall_rate &rate) const {
     if (slots_ == nullptr || !rate.asks(k.hash_))
         return {};
-    slot &s = slots_[k.hash_ & mask_];
+    slot &s = slots_[index(k.hash_, count_)];
     const std::uint32_t before = shared(s.version).load(std::memory_order_acquire);
     const std::uint32_t tag = shared(s.tag).load(std::memory_order_relaxed);
     bool same = (before & 1) == 0 && tag != 0 && (tag & 0xff) == k.flags_;
@@ -111,7 +109,7 @@ known_test test_outcomes::find(const key &k, recall_rate &rate) const {
 bool test_outcomes::keep(const key &k, known_test outcome, const recall_rate &rate) {
     if (slots_ == nullptr || !rate.asks(k.hash_) || !outcome.known())
         return false;
-    slot &s = slots_[k.hash_ & mask_];
+    slot &s = slots_[index(k.hash_, count_)];
     std::uint32_t version = shared(s.version).load(std::memory_order_relaxed);
     if ((version & 1) != 0 || !shared(s.version).compare_exchange_strong(
                                   version, version + 1, std::memory_order_acquire)) {

@@ -28,8 +28,8 @@ class recall_rate {
     void count(std::uint64_t hash, bool found);
 
   private:
-    // A sixteenth of the hashes: their high bits, as the slots are told by the low ones.
-    static bool sampled(std::uint64_t hash) { return (hash >> 60) == 0; }
+    // A sixteenth of the hashes: by their low bits, as the slots are told by the high ones.
+    static bool sampled(std::uint64_t hash) { return (hash & 15) == 0; }
     // Every image is asked for until first_asked of the sample are, and while at least one in
     // found_share of them is found, over about the last remembered.
     static constexpr unsigned first_asked = 512;
@@ -43,8 +43,8 @@ class recall_rate {
 
 class test_outcomes {
   public:
-    // Reserves most_bytes, and uses first_bytes of them at first; both are rounded down to a
-    // power of two slots. With no memory to reserve, the store keeps nothing.
+    // Reserves most_bytes, and uses first_bytes of them at first, both in whole slots. With no
+    // memory to reserve, the store keeps nothing.
     test_outcomes(std::size_t first_bytes, std::size_t most_bytes);
     ~test_outcomes();
     test_outcomes(const test_outcomes &) = delete;
@@ -54,8 +54,8 @@ class test_outcomes {
     std::size_t bytes() const;
     // The bytes reserved: the most bytes() may come to.
     std::size_t most_bytes() const { return reserved_ * sizeof(slot); }
-    // Uses bytes (rounded down to a power of two slots, within the reservation), keeping what the
-    // store holds. Nothing may read or write the store meanwhile.
+    // Uses bytes (in whole slots, within the reservation), keeping what the store holds but where
+    // two outcomes come to one slot. Nothing may read or write the store meanwhile.
     void grow(std::size_t bytes);
 
     // What a test over a node reads of its image, and its width, with their hash.
@@ -86,11 +86,14 @@ class test_outcomes {
         std::uint32_t version;
     };
     static std::uint64_t hash_of(const std::uint64_t (&word)[5], std::uint32_t flags);
-    void double_slots();
+    // The slot of a hash among count: its place among them, scaled.
+    static std::size_t index(std::uint64_t hash, std::size_t count) {
+        return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * count) >> 64);
+    }
 
     slot *slots_ = nullptr;
     std::size_t reserved_ = 0; // slots
-    std::size_t mask_ = 0;     // slots in use, less one
+    std::size_t count_ = 0;    // slots in use
 };
 
 } // namespace vantrelo

@@ -60,8 +60,9 @@ TEST(TestOutcomes, FoundForTheSameImageAndWidthOnly) {
     }
 }
 
-// Outcomes kept in a small store are found after it grows, and a found outcome is always the one
-// kept for that image: slots are shared by many images.
+// Outcomes kept in a small store are found after it grows to a whole multiple of its slots, and a
+// found outcome is always the one kept for that image: slots are shared by many images, and a
+// growth by another ratio may bring two outcomes to one slot.
 TEST(TestOutcomes, GrowingKeepsWhatItHolds) {
     test_outcomes store(4 << 10, 1 << 20);
     recall_rate rate;
@@ -91,19 +92,26 @@ TEST(TestOutcomes, GrowingKeepsWhatItHolds) {
             EXPECT_EQ(k.degree(), static_cast<int>(i % 5)) << i;
         }
     }
+    store.grow(100 << 10);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const known_test k = store.find(test_outcomes::key(*nodes[i]), rate);
+        if (k.known()) {
+            EXPECT_EQ(k.degree(), static_cast<int>(i % 5)) << i;
+        }
+    }
 }
 
 // A store grows within what it reserved.
 TEST(TestOutcomes, GrowsNoFurtherThanItsReservation) {
     test_outcomes store(4 << 10, 100 << 10);
-    EXPECT_EQ(store.most_bytes(), std::size_t{64} << 10);
+    EXPECT_EQ(store.most_bytes(), std::size_t{100} << 10);
     store.grow(1 << 20);
-    EXPECT_EQ(store.bytes(), std::size_t{64} << 10);
+    EXPECT_EQ(store.bytes(), std::size_t{100} << 10);
 }
 
-// Hashes whose four high bits are 0 are the sample.
-constexpr std::uint64_t sampled = 0x0123456789abcdefu;
-constexpr std::uint64_t unsampled = 0xf123456789abcdefu;
+// Hashes whose four low bits are 0 are the sample.
+constexpr std::uint64_t sampled = 0x0123456789abcde0u;
+constexpr std::uint64_t unsampled = 0x0123456789abcdefu;
 
 // A thread asks for every image until the sample shows that it seldom finds them, then for the
 // sample alone, and for every image again once the sample is found often.
