@@ -719,10 +719,10 @@ class fast_engine {
         } catch (...) {
             o.error = std::current_exception();
         }
-        const bool found = o.faults == 0 && !o.error && w.own != nullptr;
-        if (found && !w.recalled)
+        const bool clean = o.faults == 0 && !o.error && w.own != nullptr;
+        if (clean && !w.recalled)
             recall().keep(known_test(o.degree, 0), w);
-        if (found && o.degree == 0 && (w.gathered_all || w.recalled))
+        if (clean && o.degree == 0 && (w.gathered_all || w.recalled))
             test_halves(a, o.halves, w);
         if (w.store.nearly_full())
             gate_.ask_renewal();
