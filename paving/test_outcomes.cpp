@@ -57,7 +57,7 @@ std::size_t test_outcomes::bytes() const { return slots_ != nullptr ? count_ * s
 
 // A slot's index is its hash's place among the slots, scaled: with more slots, what a slot holds
 // moves to the same slot or one further on. Moving the last first, every slot it may move to has
-// been moved from already; where two meet, the later one stays.
+// been moved from already; where two come to one slot, the one moved last stays.
 void test_outcomes::grow(std::size_t bytes) {
     const std::size_t count = std::min(slots_in(bytes, sizeof(slot)), reserved_);
     if (count <= count_)
