@@ -732,7 +732,8 @@ class fast_engine {
     // The halves of a box of degree 0 are tested at once, while the regions its test gathered are
     // at hand and in this core's cache, and so are the halves of those of degree 0, as deep as
     // known_tests goes; their outcomes wait with them in the work list. A box whose test fails or
-    // cannot start from those regions is tested when it is taken.
+    // cannot start from those regions is tested when it is taken. Below a box whose outcome was
+    // found in the store, which gathered nothing, the outcomes are only looked up there.
     //
     // The deepest levels of a paving hold most of its tests, and a test from the root costs more
     // the deeper its box: the levels tested ahead end where the paving's tests end, which puts the
@@ -773,8 +774,9 @@ class fast_engine {
         return &from;
     }
 
-    // Tests each half of a, whose node is own and whose test gathered from, wide enough to be
-    // tested, and tells then(index, half, outcome) at once, while w holds what that test found.
+    // Tests each half of a, whose node is own and whose test gathered from (null when its outcome
+    // was found in the store), wide enough to be tested, and tells then(index, half, outcome) at
+    // once, while w holds what that test found.
     template <typename Then>
     void test_each_half(const box &a, const tree_node &own,
                         const std::vector<const tree_node *> *from, workspace &w, Then then) {
