@@ -185,9 +185,10 @@ pair_store::~pair_store() {
     pool().give(blocks_);
 }
 
-// A short last block is dropped when the budget changes: under the new one it may need to be whole.
+// A short last block is dropped when the new budget needs more of it than it holds: it is made
+// again larger, or whole. Kept otherwise, it is not mapped afresh page by page at each renewal.
 void pair_store::reset(std::size_t budget) {
-    if (short_last_ && budget != budget_) {
+    if (short_last_ && budget > (blocks_.size() - 1) * block_pairs + short_pairs_) {
         blocks_.pop_back();
         short_last_ = false;
     }
@@ -204,6 +205,7 @@ node_pair *pair_store::allocate() {
     if (block == blocks_.size()) {
         const std::size_t left = budget_ - used_;
         short_last_ = left < block_pairs;
+        short_pairs_ = left;
         blocks_.push_back(short_last_ ? new_pair_block(left) : pool().take());
     }
     node_pair *pair = &blocks_[block][used_ % block_pairs];

@@ -162,7 +162,8 @@ class pair_store {
 
   private:
     std::vector<pair_block> blocks_;
-    bool short_last_ = false; // the last block holds fewer than block_pairs
+    bool short_last_ = false;     // the last block holds fewer than block_pairs
+    std::size_t short_pairs_ = 0; // and so many
     std::size_t used_ = 0;
     std::size_t budget_;
 };
