@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace vantrelo {
 
@@ -185,13 +186,41 @@ pair_store::~pair_store() {
     pool().give(blocks_);
 }
 
+std::size_t pair_store::block_bytes(std::size_t b) const {
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    // A short block's last page may hold what follows it.
+    return short_last_ && b + 1 == blocks_.size() ? short_pairs_ * sizeof(node_pair) / page * page
+                                                  : huge_page_bytes;
+}
+
+// Gives the pages of the pairs past budget back to the system, as the store of outcomes takes
+// those bytes; they are mapped again, zeroed, if a later budget needs them.
+void pair_store::release_past(std::size_t budget) {
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (std::size_t b = budget / block_pairs; b < blocks_.size() && b * block_pairs < touched_;
+         ++b) {
+        const std::size_t first = b * block_pairs;
+        const std::size_t begin = (std::max(budget, first) - first) * sizeof(node_pair);
+        const std::size_t from = (begin + page - 1) / page * page;
+        const std::size_t to =
+            std::min((touched_ - first) * sizeof(node_pair) + page - 1, block_bytes(b)) / page *
+            page;
+        if (to > from)
+            madvise(reinterpret_cast<char *>(blocks_[b].get()) + from, to - from, MADV_DONTNEED);
+    }
+    touched_ = std::min(touched_, budget);
+}
+
 // A short last block is dropped when the new budget needs more of it than it holds: it is made
 // again larger, or whole. Kept otherwise, it is not mapped afresh page by page at each renewal.
 void pair_store::reset(std::size_t budget) {
+    touched_ = std::max(touched_, used_);
     if (short_last_ && budget > (blocks_.size() - 1) * block_pairs + short_pairs_) {
         blocks_.pop_back();
         short_last_ = false;
+        touched_ = std::min(touched_, blocks_.size() * block_pairs);
     }
+    release_past(budget);
     used_ = 0;
     budget_ = budget;
 }

@@ -161,9 +161,13 @@ class pair_store {
     void reset(std::size_t budget);
 
   private:
+    // The bytes of block b that pages may be given back in.
+    std::size_t block_bytes(std::size_t b) const;
+    void release_past(std::size_t budget);
     std::vector<pair_block> blocks_;
     bool short_last_ = false;     // the last block holds fewer than block_pairs
     std::size_t short_pairs_ = 0; // and so many
+    std::size_t touched_ = 0;     // the pairs whose pages may be mapped: the first ones
     std::size_t used_ = 0;
     std::size_t budget_;
 };
