@@ -4,7 +4,7 @@
 # the reference engine's one run, down to 6.25e-5, where one run of it takes half a minute. Prints a Markdown table per example: time and
 # peak memory of both engines, the fast engine's growth per halving, the ratio and the boxes per
 # colour; then, from 6.25e-5 down, the fast engine on one thread and on two (the best of three
-# runs each), and its speed-up, beside what this machine's cores give at that moment: two runs on
+# runs each, taken in turn), and its speed-up, beside what this machine's cores give at that moment: two runs on
 # one thread each at once, against one alone.
 # Usage: bench/run-fine.sh [BUILD_DIR] [THREADS]   (default: build, one thread per core)
 set -eu
@@ -50,11 +50,13 @@ thread_option() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# The least wall time of three runs in a row on the given threads.
-best_of_three() {
+# "one two": the least wall time of three runs on one thread and of three on two, taken in turn,
+# so that a slow spell of the machine falls on both alike.
+best_of_three_each() {
     for run in 1 2 3; do
-        measure "$1" "$2" --threads "$3" | cut -d' ' -f1
-    done | sort -n | head -n 1
+        echo "1 $(measure "$1" "$2" --threads 1 | cut -d' ' -f1)"
+        echo "2 $(measure "$1" "$2" --threads 2 | cut -d' ' -f1)"
+    done | awk '!($1 in best) || $2 < best[$1] { best[$1] = $2 } END { print best[1], best[2] }'
 }
 
 # The wall seconds of one run on one thread in folder $3, which it makes.
@@ -101,8 +103,8 @@ for example in start m ribbon; do
     echo "| epsilon | fast, 1 thread (s) | fast, 2 threads (s) | speed-up | two cores' gain |"
     echo "|---|---|---|---|---|"
     for epsilon in 0.0000625 0.00003125 0.000015625; do
-        one=$(best_of_three "$example" "$epsilon" 1)
-        two=$(best_of_three "$example" "$epsilon" 2)
+        set -- $(best_of_three_each "$example" "$epsilon")
+        one=$1 two=$2
         echo "| $epsilon | $one | $two | $(ratio "$one" "$two") | $(two_core_gain "$example" "$epsilon" "$one") |"
     done
     echo
