@@ -19,16 +19,21 @@ epsilons="0.001 0.0005 0.00025 0.000125 0.0000625 0.00003125 0.000015625"
 reference_limit=0.0000625
 
 # "seconds peak_MB boxes_per_colour" of one run, the colours that occur as "red 158381, yellow
-# 266232" (no blanks inside a field: commas and underscores stand for them until printed).
+# 266232" (no blanks inside a field: commas and underscores stand for them until printed). The
+# wall time is read to the millisecond around the run (/usr/bin/time gives hundredths, a tenth of
+# the first rows' runs), the peak from /usr/bin/time.
 measure() {
     example=$1
     epsilon=$2
     shift 2
-    /usr/bin/time -f "%e %M" -o time.txt "$build/cli/vantrelo-cli" --example "$example" \
+    start=$(date +%s%N)
+    /usr/bin/time -f "%M" -o time.txt "$build/cli/vantrelo-cli" --example "$example" \
         --epsilon "$epsilon" "$@" >summary.txt
+    end=$(date +%s%N)
     colours=$(sed 's/;.*//' summary.txt | tr ',' '\n' |
         awk '$2 != 0 { printf "%s%s_%s", sep, $1, $2; sep = "," }')
-    awk -v colours="$colours" '{ printf "%s %.1f %s", $1, $2 / 1024, colours }' time.txt
+    awk -v colours="$colours" -v ns=$((end - start)) \
+        '{ printf "%.3f %.1f %s", ns / 1e9, $1 / 1024, colours }' time.txt
 }
 
 # "seconds peak_MB boxes_per_colour" of the fastest of three runs, with the largest peak of the
