@@ -91,6 +91,11 @@ bool same_region(const tree_node &n, const box &a) {
 
 std::uint8_t bit_if(bool set, std::uint8_t bit) { return set ? bit : 0; }
 
+std::size_t page_bytes() {
+    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    return page;
+}
+
 } // namespace
 
 // The budget in bytes that the options document.
@@ -187,7 +192,7 @@ pair_store::~pair_store() {
 }
 
 std::size_t pair_store::block_bytes(std::size_t b) const {
-    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t page = page_bytes();
     // A short block's last page may hold what follows it.
     return short_last_ && b + 1 == blocks_.size() ? short_pairs_ * sizeof(node_pair) / page * page
                                                   : huge_page_bytes;
@@ -196,7 +201,7 @@ std::size_t pair_store::block_bytes(std::size_t b) const {
 // Gives the pages of the pairs past budget back to the system, as the store of outcomes takes
 // those bytes; they are mapped again, zeroed, if a later budget needs them.
 void pair_store::release_past(std::size_t budget) {
-    static const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::size_t page = page_bytes();
     for (std::size_t b = budget / block_pairs; b < blocks_.size() && b * block_pairs < touched_;
          ++b) {
         const std::size_t first = b * block_pairs;
