@@ -1,7 +1,8 @@
 #!/bin/sh
 # Fine pavings: each example at epsilon 0.001 halved six times, timed with /usr/bin/time (wall
 # seconds and peak resident memory): the fast engine's cells the best of three command-line runs,
-# the reference engine's one run, down to 6.25e-5, where one run of it takes half a minute. Prints a Markdown table per example: time and
+# taken in three rounds over all the widths, the reference engine's one run, down to 6.25e-5, where
+# one run of it takes half a minute. Prints a Markdown table per example: time and
 # peak memory of both engines, the fast engine's growth per halving, the ratio and the boxes per
 # colour; then, from 6.25e-5 down, the fast engine on one thread and on two (the best of three
 # runs each, taken in turn), and its speed-up, beside what this machine's cores give at that moment: two runs on
@@ -36,14 +37,24 @@ measure() {
         '{ printf "%.3f %.1f %s", ns / 1e9, $1 / 1024, colours }' time.txt
 }
 
-# "seconds peak_MB boxes_per_colour" of the fastest of three runs, with the largest peak of the
-# three: a slow spell of a shared machine lengthens a run and never shortens one.
-measure_best() {
+# Three runs of the fast engine at every width of the example $1, into fast-EPSILON.txt: in three
+# rounds over the widths, so that a slow spell of a shared machine falls on one run of several
+# widths rather than on every run of one, whose growth per halving it would make jump.
+measure_rounds() {
+    rm -f fast-*.txt
     for run in 1 2 3; do
-        measure "$@"
-        echo
-    done | sort -n | awk 'NR == 1 { time = $1; colours = $3 } $2 > peak { peak = $2 }
-                          END { print time, peak, colours }'
+        for epsilon in $epsilons; do
+            measure "$1" "$epsilon" $(thread_option) >>"fast-$epsilon.txt"
+            echo >>"fast-$epsilon.txt"
+        done
+    done
+}
+
+# "seconds peak_MB boxes_per_colour" of the fastest of the runs in file $1, with the largest peak
+# of them: a slow spell lengthens a run and never shortens one.
+best_of() {
+    sort -n "$1" | awk 'NR == 1 { time = $1; colours = $3 } $2 > peak { peak = $2 }
+                        END { print time, peak, colours }'
 }
 
 # The threads option of the table's runs: one per core unless THREADS says otherwise.
@@ -90,9 +101,10 @@ for example in start m ribbon; do
     echo
     echo "| epsilon | fast (s) | growth | fast peak (MB) | reference (s) | reference peak (MB) | ratio | boxes per colour |"
     echo "|---|---|---|---|---|---|---|---|"
+    measure_rounds "$example"
     previous=""
     for epsilon in $epsilons; do
-        set -- $(measure_best "$example" "$epsilon" $(thread_option))
+        set -- $(best_of "fast-$epsilon.txt")
         fast=$1 fast_mb=$2 colours=$(echo "$3" | sed 's/_/ /g; s/,/, /g')
         growth=$(awk -v p="$previous" -v f="$fast" 'BEGIN { if (p == "") print "-"; else printf "%.2f", f / p }')
         previous=$fast
