@@ -1,12 +1,12 @@
 #!/bin/sh
 # Fine pavings: each example at epsilon 0.001 halved six times, timed with /usr/bin/time (wall
 # seconds and peak resident memory): the fast engine's cells the best of three command-line runs,
-# taken in three rounds over all the widths, the reference engine's one run, down to 6.25e-5, where
-# one run of it takes half a minute. Prints a Markdown table per example: time and
-# peak memory of both engines, the fast engine's growth per halving, the ratio and the boxes per
+# taken in three rounds over all the widths, the reference engine's one run, down to 6.25e-5,
+# where one run of it takes half a minute. Prints a Markdown table per example: time and peak
+# memory of both engines, the fast engine's growth per halving, the ratio and the boxes per
 # colour; then, from 6.25e-5 down, the fast engine on one thread and on two (the best of three
-# runs each, taken in turn), and its speed-up, beside what this machine's cores give at that moment: two runs on
-# one thread each at once, against one alone.
+# runs each, taken in turn and in rounds over the widths), and its speed-up, beside what this
+# machine's cores give at that moment: two runs on one thread each at once, against one alone.
 # Usage: bench/run-fine.sh [BUILD_DIR] [THREADS]   (default: build, one thread per core)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -66,13 +66,28 @@ thread_option() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# "one two": the least wall time of three runs on one thread and of three on two, taken in turn,
-# so that a slow spell of the machine falls on both alike.
-best_of_three_each() {
+thread_widths="0.0000625 0.00003125 0.000015625"
+
+# Three runs on one thread and three on two at each width of thread_widths for the example $1,
+# as "EPSILON THREADS SECONDS" lines into threads.txt: in three rounds over the widths, the runs
+# on one thread and on two taken in turn, so that a slow spell of the machine falls on both alike
+# and on one run of several widths.
+measure_thread_rounds() {
+    : >threads.txt
     for run in 1 2 3; do
-        echo "1 $(measure "$1" "$2" --threads 1 | cut -d' ' -f1)"
-        echo "2 $(measure "$1" "$2" --threads 2 | cut -d' ' -f1)"
-    done | awk '!($1 in best) || $2 < best[$1] { best[$1] = $2 } END { print best[1], best[2] }'
+        for epsilon in $thread_widths; do
+            for count in 1 2; do
+                echo "$epsilon $count $(measure "$1" "$epsilon" --threads $count | cut -d' ' -f1)" \
+                    >>threads.txt
+            done
+        done
+    done
+}
+
+# "one two": the least wall time on one thread and on two at width $1 in threads.txt.
+best_of_each() {
+    awk -v e="$1" '$1 == e && (!($2 in best) || $3 < best[$2]) { best[$2] = $3 }
+                   END { print best[1], best[2] }' threads.txt
 }
 
 # The wall seconds of one run on one thread in folder $3, which it makes.
@@ -119,8 +134,9 @@ for example in start m ribbon; do
     echo
     echo "| epsilon | fast, 1 thread (s) | fast, 2 threads (s) | speed-up | two cores' gain |"
     echo "|---|---|---|---|---|"
-    for epsilon in 0.0000625 0.00003125 0.000015625; do
-        set -- $(best_of_three_each "$example" "$epsilon")
+    measure_thread_rounds "$example"
+    for epsilon in $thread_widths; do
+        set -- $(best_of_each "$epsilon")
         one=$1 two=$2
         echo "| $epsilon | $one | $two | $(ratio "$one" "$two") | $(two_core_gain "$example" "$epsilon" "$one") |"
     done
