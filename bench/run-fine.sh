@@ -18,6 +18,7 @@ cd "$scratch"
 
 epsilons="0.001 0.0005 0.00025 0.000125 0.0000625 0.00003125 0.000015625"
 reference_limit=0.0000625
+thread_widths="0.0000625 0.00003125 0.000015625"
 
 # "seconds peak_MB boxes_per_colour" of one run, the colours that occur as "red 158381, yellow
 # 266232" (no blanks inside a field: commas and underscores stand for them until printed). The
@@ -65,8 +66,6 @@ thread_option() {
 }
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-
-thread_widths="0.0000625 0.00003125 0.000015625"
 
 # Three runs on one thread and three on two at each width of thread_widths for the example $1,
 # as "EPSILON THREADS SECONDS" lines into threads.txt: in three rounds over the widths, the runs
