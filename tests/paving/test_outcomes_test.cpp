@@ -71,34 +71,30 @@ TEST(TestOutcomes, GrowingKeepsWhatItHolds) {
         nodes.push_back(node_with(i / 7.0));
         store.keep(test_outcomes::key(*nodes.back()), degree(i % 5), rate);
     }
-    std::vector<bool> found(nodes.size());
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
+    // Whether the outcome of node i is found, checking that a found one is the one kept.
+    const auto recalled = [&](std::size_t i) {
         const known_test k = store.find(test_outcomes::key(*nodes[i]), rate);
-        found[i] = k.known();
-        if (found[i]) {
+        if (k.known()) {
             EXPECT_EQ(k.degree(), static_cast<int>(i % 5)) << i;
         }
-    }
+        return k.known();
+    };
+    std::vector<bool> found(nodes.size());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        found[i] = recalled(i);
     ASSERT_LT(std::count(found.begin(), found.end(), true), 64) << "the store has 64 slots";
 
     store.grow(64 << 10);
     EXPECT_EQ(store.bytes(), std::size_t{64} << 10);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const known_test k = store.find(test_outcomes::key(*nodes[i]), rate);
+        const bool now = recalled(i);
         if (found[i]) {
-            EXPECT_TRUE(k.known()) << i;
-        }
-        if (k.known()) {
-            EXPECT_EQ(k.degree(), static_cast<int>(i % 5)) << i;
+            EXPECT_TRUE(now) << i;
         }
     }
     store.grow(100 << 10);
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        const known_test k = store.find(test_outcomes::key(*nodes[i]), rate);
-        if (k.known()) {
-            EXPECT_EQ(k.degree(), static_cast<int>(i % 5)) << i;
-        }
-    }
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        recalled(i);
 }
 
 // A store grows within what it reserved.
