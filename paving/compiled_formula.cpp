@@ -105,6 +105,30 @@ compiled_program::compiled_program(const std::vector<const expression *> &formul
         outputs_.push_back(compile(e->nodes, static_cast<int>(e->nodes.size()) - 1, slot_of));
     }
     known_.clear();
+    lay_out();
+}
+
+void compiled_program::lay_out() {
+    const int absent = static_cast<int>(code_.size());
+    for (std::size_t i = 0; i < code_.size(); ++i) {
+        const instruction &op = code_[i];
+        const int slot = static_cast<int>(i);
+        switch (op.kind) {
+        case load_x:
+            x_slots_.push_back(slot);
+            break;
+        case load_y:
+            y_slots_.push_back(slot);
+            break;
+        case load_constant:
+            constants_.push_back({slot, op.constant});
+            break;
+        default:
+            steps_.push_back({op.step, op.left, op.right >= 0 ? op.right : absent, slot, op.reads});
+        }
+    }
+    // The absent operand, as the interval evaluator passes it.
+    constants_.push_back({absent, interval()});
 }
 
 compiled_program::instruction_key compiled_program::unique_key() {
@@ -170,24 +194,22 @@ void compiled_program::evaluate_again(const interval &x, const interval &y, std:
 template <bool Skip>
 void compiled_program::run(const interval &x, const interval &y, std::uint8_t changed,
                            interval *scratch, interval *out) const {
-    const interval none;
-    for (std::size_t i = 0; i < code_.size(); ++i) {
-        const instruction &op = code_[i];
+    if (!Skip || (changed & reads_x) != 0) {
+        for (int slot : x_slots_)
+            scratch[slot] = interval(x);
+    }
+    if (!Skip || (changed & reads_y) != 0) {
+        for (int slot : y_slots_)
+            scratch[slot] = interval(y);
+    }
+    if (!Skip) {
+        for (const placed_constant &c : constants_)
+            scratch[c.slot] = c.value;
+    }
+    for (const runnable_step &op : steps_) {
         if (Skip && (op.reads & changed) == 0)
             continue;
-        switch (op.kind) {
-        case load_x:
-            scratch[i] = interval(x);
-            break;
-        case load_y:
-            scratch[i] = interval(y);
-            break;
-        case load_constant:
-            scratch[i] = op.constant;
-            break;
-        default:
-            op.step(scratch[op.left], op.right >= 0 ? scratch[op.right] : none, &scratch[i]);
-        }
+        op.step(scratch[op.left], scratch[op.right], &scratch[op.slot]);
     }
     for (std::size_t k = 0; k < outputs_.size(); ++k)
         out[k] = interval(scratch[outputs_[k]]);

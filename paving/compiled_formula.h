@@ -28,8 +28,9 @@ class compiled_program {
     compiled_program() = default;
     compiled_program(const std::vector<const expression *> &formulas, rounding_mode mode);
 
-    // The number of slots that evaluate() needs in its scratch array.
-    std::size_t slots() const { return code_.size(); }
+    // The number of slots that evaluate() needs in its scratch array: one per instruction, and
+    // one for the absent operand of the steps with one.
+    std::size_t slots() const { return code_.size() + 1; }
     // The enclosure of each formula over x and y, in the order given, into out.
     void evaluate(const interval &x, const interval &y, interval *scratch, interval *out) const;
     // The same, right after evaluate() in this scratch space at a point that differs only in the
@@ -52,8 +53,22 @@ class compiled_program {
     };
     // What makes two instructions the same: kind and operand slots, or a constant's bits.
     using instruction_key = std::tuple<char, int, int, unsigned long long>;
+    // An instruction with operands as run: its slots, the absent right one's the empty slot.
+    struct runnable_step {
+        compiled_step step;
+        int left;
+        int right;
+        int slot;
+        std::uint8_t reads;
+    };
+    // The constants, with their slots.
+    struct placed_constant {
+        int slot;
+        interval value;
+    };
 
     int compile(const node_sequence &nodes, int position, std::vector<int> &slot_of);
+    void lay_out();
     int emit(const instruction &op, const instruction_key &key);
     instruction_key unique_key();
     std::uint8_t reads_of_operands(const instruction &op) const;
@@ -65,6 +80,12 @@ class compiled_program {
     std::vector<instruction> code_;
     std::vector<int> outputs_;
     std::map<instruction_key, int> known_;
+    // The program as run, from code_: the variables' and constants' slots written first, then
+    // the steps in order, with no choice of kind per instruction.
+    std::vector<int> x_slots_;
+    std::vector<int> y_slots_;
+    std::vector<placed_constant> constants_;
+    std::vector<runnable_step> steps_;
 };
 
 // The six formulas of a run, F1, F2, dF1/dx, dF1/dy, dF2/dx, dF2/dy, compiled as two programs.
