@@ -279,43 +279,17 @@ class spin_wait {
     unsigned spins_ = 0;
 };
 
-// A count that threads wait on to change. Waking a thread asleep on it is a system call, which the
-// standard library makes at every notify until the sleeper runs again; on a virtual machine that
-// may take milliseconds, while the count changes at every claim, so the changing thread made
-// hundreds of calls per sleep. A thread about to sleep raises a flag instead, and the first
-// change after it takes the flag down and wakes the sleepers. The flag and the count are
-// sequentially consistent: a sleeper whose flag the changing thread does not see reads the new
-// count before it would sleep.
-class watched_count {
-  public:
-    std::size_t load() const { return value_.load(std::memory_order_acquire); }
-
-    // Sets the count, which must change, and wakes the threads waiting for it to change.
-    void publish(std::size_t value) {
-        value_.store(value, std::memory_order_seq_cst);
-        if (sleeping_.load(std::memory_order_seq_cst) &&
-            sleeping_.exchange(false, std::memory_order_seq_cst))
-            value_.notify_all();
+// Waits until value is no longer seen: spinning a moment first, as it mostly changes within
+// microseconds, then asleep, since a core kept by a thread that only waits is lost to the others
+// (and on a shared machine, to the run). Whoever changes value notifies.
+void wait_for_change(const std::atomic<std::size_t> &value, std::size_t seen) {
+    for (int i = 0; i < 2048; ++i) {
+        if (value.load(std::memory_order_acquire) != seen)
+            return;
+        pause();
     }
-
-    // Waits until the count is no longer seen: spinning a moment first, as it mostly changes
-    // within microseconds, then asleep, since a core kept by a thread that only waits is lost to
-    // the others (and on a shared machine, to the run).
-    void wait_for_change(std::size_t seen) const {
-        for (int i = 0; i < 2048; ++i) {
-            if (load() != seen)
-                return;
-            pause();
-        }
-        sleeping_.store(true, std::memory_order_seq_cst);
-        if (value_.load(std::memory_order_seq_cst) == seen)
-            value_.wait(seen, std::memory_order_acquire);
-    }
-
-  private:
-    std::atomic<std::size_t> value_{0};
-    mutable std::atomic<bool> sleeping_{false};
-};
+    value.wait(seen, std::memory_order_acquire);
+}
 
 // Who reads the tree, and its renewal. A test reads the tree between enter() and leave(); once a
 // renewal is asked, no test enters, and the last one to leave renews the tree. Every operation is
@@ -387,7 +361,7 @@ struct alignas(64) settled_claim {
     // The claim stopped on error, which is raised once its entries are drawn: out of memory for
     // the entries or the group's list, which a helper cannot throw to the caller.
     bool cut_short = false;
-    alignas(64) watched_count done;
+    alignas(64) std::atomic<std::size_t> done{0};
 };
 
 // Once the work list holds share_at entries, it is cut into groups of neighbouring entries, and
@@ -467,7 +441,7 @@ class fast_engine {
     std::vector<std::unique_ptr<subtree_list>> groups_;
     std::vector<std::unique_ptr<settled_claim>> claims_; // claim c in claims_[c % window_]
     alignas(64) std::atomic<std::size_t> claimed_{0};    // claims made
-    alignas(64) watched_count drawn_;                    // claims drawn
+    alignas(64) std::atomic<std::size_t> drawn_{0};      // claims drawn
     tree_gate gate_;
     std::atomic<bool> closing_{false};
     std::mutex share_mutex_;
@@ -507,7 +481,8 @@ class fast_engine {
         }
         shared_.notify_all();
         // Wakes the helpers waiting for the window to move.
-        drawn_.publish(drawn_.load() + 1);
+        drawn_.fetch_add(1);
+        drawn_.notify_all();
         for (std::thread &t : helpers_)
             t.join();
     }
@@ -561,10 +536,10 @@ class fast_engine {
     void draw_claims() {
         while (empty_in_a_row_ < group_count) {
             settled_claim &claim = *claims_[next_to_draw_ % window_];
-            const std::size_t done = claim.done.load();
+            const std::size_t done = claim.done.load(std::memory_order_acquire);
             if (done != next_to_draw_ + 1) {
                 if (!claim_next(0))
-                    claim.done.wait_for_change(done);
+                    wait_for_change(claim.done, done);
             } else if (!draw_next(claim)) {
                 return;
             }
@@ -586,13 +561,17 @@ class fast_engine {
     void draw_settled_meanwhile() {
         while (true) {
             settled_claim &claim = *claims_[next_to_draw_ % window_];
-            if (claim.done.load() != next_to_draw_ + 1 || !draw_next(claim)) {
+            if (claim.done.load(std::memory_order_acquire) != next_to_draw_ + 1 ||
+                !draw_next(claim)) {
                 return;
             }
         }
     }
 
-    void moved_window(std::size_t drawn) { drawn_.publish(drawn); }
+    void moved_window(std::size_t drawn) {
+        drawn_.store(drawn, std::memory_order_release);
+        drawn_.notify_all();
+    }
 
     // False when the user asked to stop.
     bool draw(settled_claim &claim) {
@@ -625,9 +604,9 @@ class fast_engine {
             shared_.wait(lock, [this] { return closing_.load() || !groups_.empty(); });
         }
         while (!closing_.load()) {
-            const std::size_t drawn = drawn_.load();
+            const std::size_t drawn = drawn_.load(std::memory_order_acquire);
             if (!claim_next(thread))
-                drawn_.wait_for_change(drawn);
+                wait_for_change(drawn_, drawn);
         }
     }
 
@@ -637,7 +616,7 @@ class fast_engine {
     bool claim_next(unsigned thread) {
         std::size_t c = claimed_.load(std::memory_order_relaxed);
         do {
-            if (c >= drawn_.load() + window_)
+            if (c >= drawn_.load(std::memory_order_acquire) + window_)
                 return false;
         } while (!claimed_.compare_exchange_weak(c, c + 1, std::memory_order_acq_rel));
         settled_claim &claim = *claims_[c % window_];
@@ -654,7 +633,8 @@ class fast_engine {
                 claim.cut_short = true;
             }
         }
-        claim.done.publish(c + 1);
+        claim.done.store(c + 1, std::memory_order_release);
+        claim.done.notify_one();
         return true;
     }
 
