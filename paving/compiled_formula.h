@@ -53,7 +53,8 @@ class compiled_program {
     };
     // What makes two instructions the same: kind and operand slots, or a constant's bits.
     using instruction_key = std::tuple<char, int, int, unsigned long long>;
-    // An instruction with operands as run: its slots, the absent right one's the empty slot.
+    // An instruction with operands as run: their slots and its own. A step with one operand reads
+    // its right one from the slot past the instructions', which holds the default interval.
     struct runnable_step {
         compiled_step step;
         int left;
@@ -61,7 +62,7 @@ class compiled_program {
         int slot;
         std::uint8_t reads;
     };
-    // The constants, with their slots.
+    // A value that evaluate() writes before the steps: a constant's, or the absent operand's.
     struct placed_constant {
         int slot;
         interval value;
