@@ -167,7 +167,9 @@ int run(const cli_options &options, const cli_console &console) {
     if (outputs.boxes) {
         csv.emplace(*outputs.boxes);
     }
-    headless_window window(options.texts);
+    // The pixels of a plane are read only to save its PNG.
+    headless_window window(options.texts,
+                           {!options.png_file.empty(), !options.image_png_file.empty()});
     figure_recorder figures(options);
     run_record record;
     const auto start = std::chrono::steady_clock::now();

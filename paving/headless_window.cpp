@@ -4,10 +4,15 @@
 
 namespace vantrelo {
 
+headless_window::headless_window(const run_texts &texts, kept_planes kept)
+    : texts_(texts), kept_(kept),
+      domain_(kept.domain ? domain_width : 0, kept.domain ? domain_height : 0),
+      image_(kept.image ? image_width : 0, kept.image ? image_height : 0) {}
+
 canvas &headless_window::plane_canvas(plane p) {
     if (p == plane::domain)
-        return domain_;
-    return image_;
+        return kept_.domain ? static_cast<canvas &>(domain_) : unkept_domain_;
+    return kept_.image ? static_cast<canvas &>(image_) : unkept_image_;
 }
 
 // No user locale here: the point is the decimal separator.
