@@ -37,6 +37,9 @@ class canvas {
     // Fills columns min(x1, x2) to max(x1, x2) - 1 and rows min(y1, y2) to max(y1, y2) - 1 with
     // the brush and outlines that area with a 1-pixel pen, clipped to the surface.
     virtual void rectangle(int x1, int y1, int x2, int y2) = 0;
+    // False for a surface that keeps nothing drawn on it, a picture no one will look at: a run
+    // may then leave the pixels of its boxes unworked.
+    virtual bool keeps_drawing() const { return true; }
 };
 
 } // namespace vantrelo

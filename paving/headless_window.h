@@ -29,6 +29,7 @@ class unkept_canvas : public canvas {
     void set_brush_color(tcolor) override {}
     void set_pen_color(tcolor) override {}
     void rectangle(int, int, int, int) override {}
+    bool keeps_drawing() const override { return false; }
 
   private:
     int width_;

@@ -229,7 +229,10 @@ void paving_run::settle_waiting(const box &a, int degree, std::size_t waiting) {
 void paving_run::draw(const box &a, int degree) {
     const tcolor color = degree_color(degree);
     if (scale_) {
-        draw_box(frame_, *scale_, a, color, color, bsSolid);
+        // The first box has met any fault of the scale; the pixels of the others are not worked
+        // out for a surface that keeps nothing.
+        if (frame_.paint_box->keeps_drawing())
+            draw_box(frame_, *scale_, a, color, color, bsSolid);
     } else {
         // The first box meets any fault of the frame's scale, as every box would.
         draw_box(frame_, a, color, color, bsSolid);

@@ -1,4 +1,6 @@
 #include "formulas.h"
+#include "interval/fp_fault.h"
+#include "paving/headless_window.h"
 #include "paving/pave.h"
 #include "paving/paving_run.h"
 #include "paving/preimage.h"
@@ -10,6 +12,7 @@
 #include <array>
 #include <cfenv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -107,6 +110,32 @@ TEST_F(Pave, WidthJustAboveEpsilonIsExamined) {
     EXPECT_EQ(examined.size(), 1u);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].back(), '4');
+}
+
+// A picture no one will look at is left unpainted, but the boxes and their order are the run's,
+// and a frame whose scale faults still ends the run at its first box.
+TEST_F(Pave, SurfaceThatKeepsNothingSettlesTheSameBoxesAndMeetsTheScalesFault) {
+    use_degree([](const box &a) { return a[1].lower() < 0.5 ? 0 : 2; });
+    options.epsilon = 0.1;
+    pave_domain(make_box(0, 1, 0, 1));
+    const std::vector<std::string> on_pixels = drawn;
+    const raster_canvas before = surface;
+
+    unkept_canvas unkept(100, 100);
+    run.domain_frame.paint_box = &unkept;
+    drawn.clear();
+    pave_domain(make_box(0, 1, 0, 1));
+    EXPECT_EQ(drawn, on_pixels);
+    EXPECT_GT(drawn.size(), 16u);
+    EXPECT_NE(before.pixels(), raster_canvas(100, 100).pixels()) << "the kept surface was painted";
+
+    for (canvas *c : std::initializer_list<canvas *>{&surface, &unkept}) {
+        run.domain_frame.paint_box = c;
+        run.domain_frame.y_range = interval(3, 3);
+        drawn.clear();
+        EXPECT_THROW(pave_domain(make_box(0, 1, 0, 1)), arithmetic_fault);
+        EXPECT_TRUE(drawn.empty());
+    }
 }
 
 TEST_F(Pave, StopBetweenBoxesKeepsWhatWasDrawn) {
