@@ -92,6 +92,7 @@ struct alignas(64) workspace {
     // The last test's target, as the store of outcomes tells it.
     test_outcomes::key own_key;
     recall_rate rate;
+    keep_clock clock;
     // The outcomes this thread found in the store since the tree's last renewal.
     std::size_t found = 0;
     // The gathered regions of the box whose halves are being tested, and of the boxes below it
@@ -162,7 +163,9 @@ struct outcome_recall {
         return k;
     }
     // The outcome of the last test, which raised nothing, into the store.
-    void keep(known_test outcome, workspace &w) const { store.keep(w.own_key, outcome, w.rate); }
+    void keep(known_test outcome, workspace &w) const {
+        store.keep(w.own_key, outcome, w.rate, w.clock);
+    }
 };
 
 // The rest of a test once its target (Y, and its bounds as the walk compares them) and width are

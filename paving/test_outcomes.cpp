@@ -18,8 +18,9 @@ constexpr std::uint8_t image_flags = tree_node::image_non_degenerate_bit[0] |
 
 template <typename T> std::atomic_ref<T> shared(T &value) { return std::atomic_ref<T>(value); }
 
-std::size_t slots_in(std::size_t bytes, std::size_t slot_bytes) {
-    return std::max<std::size_t>(bytes / slot_bytes, 1);
+// Whole sets, one at least.
+std::size_t slots_in(std::size_t bytes, std::size_t slot_bytes, std::size_t ways) {
+    return std::max<std::size_t>(bytes / slot_bytes / ways, 1) * ways;
 }
 
 } // namespace
@@ -38,14 +39,14 @@ void recall_rate::count(std::uint64_t hash, bool found) {
 // The memory is reserved untouched: the system maps its pages as slots are first written, so a
 // small paving takes little of it.
 test_outcomes::test_outcomes(std::size_t first_bytes, std::size_t most_bytes) {
-    const std::size_t most = slots_in(most_bytes, sizeof(slot));
+    const std::size_t most = slots_in(most_bytes, sizeof(slot), ways);
     void *memory = mmap(nullptr, most * sizeof(slot), PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (memory == MAP_FAILED)
         return;
     slots_ = static_cast<slot *>(memory);
     reserved_ = most;
-    count_ = std::min(slots_in(first_bytes, sizeof(slot)), most);
+    count_ = std::min(slots_in(first_bytes, sizeof(slot), ways), most);
 }
 
 test_outcomes::~test_outcomes() {
@@ -55,20 +56,23 @@ test_outcomes::~test_outcomes() {
 
 std::size_t test_outcomes::bytes() const { return slots_ != nullptr ? count_ * sizeof(slot) : 0; }
 
-// A slot's index is its hash's place among the slots, scaled: with more slots, what a slot holds
-// moves to the same slot or one further on. Moving the last first, every slot it may move to has
-// been moved from already; where two come to one slot, the one moved last stays.
+// A set's place is its hash's among the sets, scaled: with more sets, what a set holds moves to the
+// same set or one further on. Moving the last slot first, every set it may move to has been moved
+// from already, but for what stayed there; where more than a set's slots come to one, the oldest
+// go.
 void test_outcomes::grow(std::size_t bytes) {
-    const std::size_t count = std::min(slots_in(bytes, sizeof(slot)), reserved_);
+    const std::size_t count = std::min(slots_in(bytes, sizeof(slot), ways), reserved_);
     if (count <= count_)
         return;
     for (std::size_t i = count_; i-- > 0;) {
         slot &s = slots_[i];
         if (s.tag == 0)
             continue;
-        const std::size_t j = index(hash_of(s.key, s.tag & 0xff), count);
-        if (j != i) {
-            slots_[j] = s;
+        const std::size_t j = set_of(hash_of(s.key, s.tag & 0xff), count);
+        if (j != i - i % ways) {
+            slot &to = oldest_or_empty(&slots_[j]);
+            if (to.tag == 0 || to.kept_at < s.kept_at)
+                to = s;
             s.tag = 0;
         }
     }
@@ -93,7 +97,15 @@ std::uint64_t test_outcomes::hash_of(const std::uint64_t (&word)[5], std::uint32
 known_test test_outcomes::find(const key &k, recall_rate &rate) const {
     if (slots_ == nullptr || !rate.asks(k.hash_))
         return {};
-    slot &s = slots_[index(k.hash_, count_)];
+    slot *set = &slots_[set_of(k.hash_, count_)];
+    known_test found;
+    for (std::size_t w = 0; w < ways && !found.known(); ++w)
+        found = read(set[w], k);
+    rate.count(k.hash_, found.known());
+    return found;
+}
+
+known_test test_outcomes::read(slot &s, const key &k) {
     const std::uint32_t before = shared(s.version).load(std::memory_order_acquire);
     const std::uint32_t tag = shared(s.tag).load(std::memory_order_relaxed);
     bool same = (before & 1) == 0 && tag != 0 && (tag & 0xff) == k.flags_;
@@ -101,15 +113,48 @@ known_test test_outcomes::find(const key &k, recall_rate &rate) const {
         same = same && shared(s.key[i]).load(std::memory_order_relaxed) == k.word_[i];
     std::atomic_thread_fence(std::memory_order_acquire);
     same = same && shared(s.version).load(std::memory_order_relaxed) == before;
-    rate.count(k.hash_, same);
     return same ? known_test::from_bits(tag >> 8) : known_test{};
 }
 
+// Read without the version: a slot written meanwhile only makes the choice a worse one.
+test_outcomes::slot &test_outcomes::place_in(slot *set, const key &k) {
+    for (std::size_t w = 0; w < ways; ++w) {
+        bool same = shared(set[w].tag).load(std::memory_order_relaxed) != 0;
+        for (int i = 0; i < 5; ++i)
+            same = same && shared(set[w].key[i]).load(std::memory_order_relaxed) == k.word_[i];
+        if (same)
+            return set[w];
+    }
+    return oldest_or_empty(set);
+}
+
+test_outcomes::slot &test_outcomes::oldest_or_empty(slot *set) {
+    slot *oldest = set;
+    for (std::size_t w = 0; w < ways; ++w) {
+        if (shared(set[w].tag).load(std::memory_order_relaxed) == 0)
+            return set[w];
+        if (shared(set[w].kept_at).load(std::memory_order_relaxed) <
+            shared(oldest->kept_at).load(std::memory_order_relaxed)) {
+            oldest = &set[w];
+        }
+    }
+    return *oldest;
+}
+
+std::uint64_t test_outcomes::now(keep_clock &clock) {
+    if (clock.next_ == clock.end_) {
+        clock.next_ = clock_.fetch_add(clock_block, std::memory_order_relaxed);
+        clock.end_ = clock.next_ + clock_block;
+    }
+    return clock.next_++;
+}
+
 // A slot being written by another thread is left to it.
-bool test_outcomes::keep(const key &k, known_test outcome, const recall_rate &rate) {
+bool test_outcomes::keep(const key &k, known_test outcome, const recall_rate &rate,
+                         keep_clock &clock) {
     if (slots_ == nullptr || !rate.asks(k.hash_) || !outcome.known())
         return false;
-    slot &s = slots_[index(k.hash_, count_)];
+    slot &s = place_in(&slots_[set_of(k.hash_, count_)], k);
     std::uint32_t version = shared(s.version).load(std::memory_order_relaxed);
     if ((version & 1) != 0 || !shared(s.version).compare_exchange_strong(
                                   version, version + 1, std::memory_order_acquire)) {
@@ -119,6 +164,7 @@ bool test_outcomes::keep(const key &k, known_test outcome, const recall_rate &ra
     for (int i = 0; i < 5; ++i)
         shared(s.key[i]).store(k.word_[i], std::memory_order_relaxed);
     shared(s.tag).store(k.flags_ | outcome.bits() << 8, std::memory_order_relaxed);
+    shared(s.kept_at).store(now(clock), std::memory_order_relaxed);
     shared(s.version).store(version + 2, std::memory_order_release);
     return true;
 }

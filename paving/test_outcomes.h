@@ -6,12 +6,16 @@
 //
 // The store is a cache of slots shared by the threads, in memory reserved once: an outcome may be
 // dropped for a newer one and is never changed, and a slot read while it is written reads as
-// empty. It only ever gives an outcome that a test of the same image and width gave.
+// empty. It only ever gives an outcome that a test of the same image and width gave. An image's
+// outcome goes to one set of four slots, in place of the set's oldest: a mirror image comes a
+// fixed number of tests later, and a set keeps the last few outcomes that hash to it where a lone
+// slot would keep only the last.
 #pragma once
 
 #include "paving/image_tree.h"
 #include "paving/paving_run.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -39,6 +43,16 @@ class recall_rate {
     unsigned asked_ = 0;
     unsigned found_ = 0;
     bool often_ = true;
+};
+
+// The times at which one thread keeps outcomes, which tell the oldest of a set: taken from the
+// store's clock in blocks, so that the threads seldom write the same line, and near enough to the
+// other threads' for the choice.
+class keep_clock {
+  private:
+    friend class test_outcomes;
+    std::uint64_t next_ = 0;
+    std::uint64_t end_ = 0;
 };
 
 class test_outcomes {
@@ -73,27 +87,39 @@ class test_outcomes {
 
     // The outcome kept for a test of k, or unknown.
     known_test find(const key &k, recall_rate &rate) const;
-    // Keeps the outcome of a test of k that raised nothing; false when the rate leaves it out, or
-    // the slot is being written.
-    bool keep(const key &k, known_test outcome, const recall_rate &rate);
+    // Keeps the outcome of a test of k that raised nothing, at the time clock gives; false when
+    // the rate leaves it out, or the slot is being written.
+    bool keep(const key &k, known_test outcome, const recall_rate &rate, keep_clock &clock);
 
   private:
+    static constexpr std::size_t ways = 4; // the slots of a set
+    static constexpr std::uint64_t clock_block = 64;
+
     // One slot in one cache line, read and written under its version, odd while it is written.
     // Slots are read and written through std::atomic_ref: the reserved memory holds plain values.
     struct alignas(64) slot {
         std::uint64_t key[5];
         std::uint32_t tag; // the image's flags and the outcome's bits; 0 for an empty slot
         std::uint32_t version;
+        std::uint64_t kept_at; // the keeping thread's time
     };
     static std::uint64_t hash_of(const std::uint64_t (&word)[5], std::uint32_t flags);
-    // The slot of a hash among count: its place among them, scaled.
-    static std::size_t index(std::uint64_t hash, std::size_t count) {
-        return static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * count) >> 64);
+    // The first slot of a hash's set among count slots: the set's place among the sets, scaled.
+    static std::size_t set_of(std::uint64_t hash, std::size_t count) {
+        const std::size_t sets = count / ways;
+        return ways * static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * sets) >> 64);
     }
+    static known_test read(slot &s, const key &k);
+    // The slot of set (its first slot) that k's outcome goes to: the one that holds k, or an empty
+    // one, or the oldest.
+    static slot &place_in(slot *set, const key &k);
+    static slot &oldest_or_empty(slot *set);
+    std::uint64_t now(keep_clock &clock);
 
     slot *slots_ = nullptr;
     std::size_t reserved_ = 0; // slots
-    std::size_t count_ = 0;    // slots in use
+    std::size_t count_ = 0;    // slots in use, whole sets
+    alignas(64) std::atomic<std::uint64_t> clock_{1};
 };
 
 } // namespace vantrelo

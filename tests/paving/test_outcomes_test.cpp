@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -29,13 +30,14 @@ known_test degree(int d) { return known_test(d, 0); }
 // An outcome is found for the same image and width only: one bit less in any bound or in the
 // width, or one flag of the image more, and the test would read another target. What the store
 // does not tell (the node's own faults, its region, whether the tree keeps it) does not matter.
-// The store has one slot, which every image shares.
+// The store has one set of slots, which every image shares.
 TEST(TestOutcomes, FoundForTheSameImageAndWidthOnly) {
     test_outcomes store(64, 64);
-    ASSERT_EQ(store.bytes(), 64u);
+    ASSERT_EQ(store.bytes(), 256u) << "a store holds one set at least";
     recall_rate rate;
+    keep_clock clock;
     const std::unique_ptr<tree_node> kept = node_with(0.5);
-    ASSERT_TRUE(store.keep(test_outcomes::key(*kept), degree(2), rate));
+    ASSERT_TRUE(store.keep(test_outcomes::key(*kept), degree(2), rate, clock));
 
     const std::unique_ptr<tree_node> same = node_with(0.5);
     same->faults = 1;
@@ -60,16 +62,51 @@ TEST(TestOutcomes, FoundForTheSameImageAndWidthOnly) {
     }
 }
 
+// A set keeps the last four images kept in it: the fifth takes the oldest's slot. An image kept
+// again takes its own slot once more, whichever thread keeps it, and counts as kept anew.
+TEST(TestOutcomes, ASetKeepsItsLastFourImages) {
+    test_outcomes store(256, 256);
+    recall_rate rate;
+    keep_clock clock, other_thread;
+    std::vector<std::unique_ptr<tree_node>> nodes;
+    for (int i = 0; i < 6; ++i)
+        nodes.push_back(node_with(i / 7.0));
+    const auto keep = [&](int i, keep_clock &c) {
+        ASSERT_TRUE(store.keep(test_outcomes::key(*nodes[i]), degree(i % 5), rate, c));
+    };
+    const auto found = [&](std::initializer_list<bool> expected) {
+        int i = 0;
+        for (bool e : expected) {
+            const known_test k = store.find(test_outcomes::key(*nodes[i]), rate);
+            EXPECT_EQ(k.known(), e) << "image " << i;
+            if (k.known()) {
+                EXPECT_EQ(k.degree(), i % 5) << "image " << i;
+            }
+            ++i;
+        }
+    };
+    for (int i = 0; i < 4; ++i)
+        keep(i, clock);
+    keep(0, other_thread);
+    keep(1, clock);
+    found({true, true, true, true, false, false});
+    keep(4, clock);
+    found({true, true, false, true, true, false});
+    keep(5, clock);
+    found({true, true, false, false, true, true});
+}
+
 // Outcomes kept in a small store are found after it grows to a whole multiple of its slots, and a
 // found outcome is always the one kept for that image: slots are shared by many images, and a
 // growth by another ratio may bring two outcomes to one slot.
 TEST(TestOutcomes, GrowingKeepsWhatItHolds) {
     test_outcomes store(4 << 10, 1 << 20);
     recall_rate rate;
+    keep_clock clock;
     std::vector<std::unique_ptr<tree_node>> nodes;
     for (int i = 0; i < 200; ++i) {
         nodes.push_back(node_with(i / 7.0));
-        store.keep(test_outcomes::key(*nodes.back()), degree(i % 5), rate);
+        store.keep(test_outcomes::key(*nodes.back()), degree(i % 5), rate, clock);
     }
     // Whether the outcome of node i is found, checking that a found one is the one kept.
     const auto recalled = [&](std::size_t i) {
@@ -82,7 +119,7 @@ TEST(TestOutcomes, GrowingKeepsWhatItHolds) {
     std::vector<bool> found(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i)
         found[i] = recalled(i);
-    ASSERT_LT(std::count(found.begin(), found.end(), true), 64) << "the store has 64 slots";
+    ASSERT_LE(std::count(found.begin(), found.end(), true), 64) << "the store has 64 slots";
 
     store.grow(64 << 10);
     EXPECT_EQ(store.bytes(), std::size_t{64} << 10);
