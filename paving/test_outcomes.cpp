@@ -119,7 +119,8 @@ known_test test_outcomes::read(slot &s, const key &k) {
 // Read without the version: a slot written meanwhile only makes the choice a worse one.
 test_outcomes::slot &test_outcomes::place_in(slot *set, const key &k) {
     for (std::size_t w = 0; w < ways; ++w) {
-        bool same = shared(set[w].tag).load(std::memory_order_relaxed) != 0;
+        const std::uint32_t tag = shared(set[w].tag).load(std::memory_order_relaxed);
+        bool same = tag != 0 && (tag & 0xff) == k.flags_;
         for (int i = 0; i < 5; ++i)
             same = same && shared(set[w].key[i]).load(std::memory_order_relaxed) == k.word_[i];
         if (same)

@@ -57,7 +57,7 @@ class keep_clock {
 
 class test_outcomes {
   public:
-    // Reserves most_bytes, and uses first_bytes of them at first, both in whole slots. With no
+    // Reserves most_bytes, and uses first_bytes of them at first, both in whole sets. With no
     // memory to reserve, the store keeps nothing.
     test_outcomes(std::size_t first_bytes, std::size_t most_bytes);
     ~test_outcomes();
