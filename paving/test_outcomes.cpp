@@ -108,9 +108,7 @@ known_test test_outcomes::find(const key &k, recall_rate &rate) const {
 known_test test_outcomes::read(slot &s, const key &k) {
     const std::uint32_t before = shared(s.version).load(std::memory_order_acquire);
     const std::uint32_t tag = shared(s.tag).load(std::memory_order_relaxed);
-    bool same = (before & 1) == 0 && tag != 0 && (tag & 0xff) == k.flags_;
-    for (int i = 0; i < 5; ++i)
-        same = same && shared(s.key[i]).load(std::memory_order_relaxed) == k.word_[i];
+    bool same = (before & 1) == 0 && holds(s, tag, k);
     std::atomic_thread_fence(std::memory_order_acquire);
     same = same && shared(s.version).load(std::memory_order_relaxed) == before;
     return same ? known_test::from_bits(tag >> 8) : known_test{};
@@ -119,14 +117,17 @@ known_test test_outcomes::read(slot &s, const key &k) {
 // Read without the version: a slot written meanwhile only makes the choice a worse one.
 test_outcomes::slot &test_outcomes::place_in(slot *set, const key &k) {
     for (std::size_t w = 0; w < ways; ++w) {
-        const std::uint32_t tag = shared(set[w].tag).load(std::memory_order_relaxed);
-        bool same = tag != 0 && (tag & 0xff) == k.flags_;
-        for (int i = 0; i < 5; ++i)
-            same = same && shared(set[w].key[i]).load(std::memory_order_relaxed) == k.word_[i];
-        if (same)
+        if (holds(set[w], shared(set[w].tag).load(std::memory_order_relaxed), k))
             return set[w];
     }
     return oldest_or_empty(set);
+}
+
+bool test_outcomes::holds(slot &s, std::uint32_t tag, const key &k) {
+    bool same = tag != 0 && (tag & 0xff) == k.flags_;
+    for (int i = 0; i < 5; ++i)
+        same = same && shared(s.key[i]).load(std::memory_order_relaxed) == k.word_[i];
+    return same;
 }
 
 test_outcomes::slot &test_outcomes::oldest_or_empty(slot *set) {

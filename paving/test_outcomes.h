@@ -110,6 +110,8 @@ class test_outcomes {
         return ways * static_cast<std::size_t>((static_cast<unsigned __int128>(hash) * sets) >> 64);
     }
     static known_test read(slot &s, const key &k);
+    // Whether s, whose tag reads tag, holds k's image: its words read without the version.
+    static bool holds(slot &s, std::uint32_t tag, const key &k);
     // The slot of set (its first slot) that k's outcome goes to: the one that holds k, or an empty
     // one, or the oldest.
     static slot &place_in(slot *set, const key &k);
