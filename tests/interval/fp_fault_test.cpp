@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,9 @@ TEST(FpFault, PointEvaluation) {
         {"x*y", 1e200, 1e200, fault_kind::overflow, "overflow"},
         {"sqrt(x)", -1.0, 2.0, fault_kind::invalid_operation, "invalid operation"},
         {"x/y", 0.0, 0.0, fault_kind::invalid_operation, "invalid operation"},
+        {"sinh(x)", 1000.0, 2.0, fault_kind::overflow, "overflow"},
+        {"cosh(x)", -1000.0, 2.0, fault_kind::overflow, "overflow"},
+        {"x^3", 1e200, 2.0, fault_kind::overflow, "overflow"},
         // Infinity minus infinity is invalid too; the division that caused it is named.
         {"1/x-1/x", 0.0, 2.0, fault_kind::division_by_zero, "division by zero"},
     };
@@ -77,8 +81,52 @@ TEST(FpFault, IntervalEvaluationFaultsOnlyWhereBoundsOverflow) {
     }
 }
 
+struct library_call {
+    const char *name;
+    double (*function)(double);
+    double argument;
+    int flags;
+};
+
+// The flags are read where double arithmetic sets them: whatever the C library's functions raise
+// on an argument they cannot take must be seen there, as fetestexcept sees it.
+TEST(FpFault, SeesWhatTheLibraryFunctionsRaise) {
+    const double infinity = HUGE_VAL;
+    const library_call calls[] = {
+        {"sin", [](double v) { return std::sin(v); }, infinity, FE_INVALID},
+        {"cos", [](double v) { return std::cos(v); }, infinity, FE_INVALID},
+        {"tan", [](double v) { return std::tan(v); }, infinity, FE_INVALID},
+        {"exp", [](double v) { return std::exp(v); }, 1000.0, FE_OVERFLOW},
+        {"log of 0", [](double v) { return std::log(v); }, 0.0, FE_DIVBYZERO},
+        {"log of -1", [](double v) { return std::log(v); }, -1.0, FE_INVALID},
+        {"sinh", [](double v) { return std::sinh(v); }, 1000.0, FE_OVERFLOW},
+        {"cosh", [](double v) { return std::cosh(v); }, 1000.0, FE_OVERFLOW},
+        {"sqrt", [](double v) { return std::sqrt(v); }, -1.0, FE_INVALID},
+        {"pow", [](double v) { return std::pow(v, 400.0); }, 10.0, FE_OVERFLOW},
+    };
+    for (const library_call &call : calls) {
+        SCOPED_TRACE(call.name);
+        std::feclearexcept(FE_ALL_EXCEPT);
+        volatile double argument = call.argument;
+        volatile double result = call.function(argument);
+        static_cast<void>(result);
+        const int seen = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
+        EXPECT_EQ(seen & call.flags, call.flags);
+        EXPECT_EQ(raised_fp_faults(), seen);
+    }
+}
+
+TEST(FpFault, RaisedFaultsAreReadBack) {
+    for (const int flag : {FE_DIVBYZERO, FE_OVERFLOW, FE_INVALID}) {
+        SCOPED_TRACE(flag);
+        const fp_fault_scope scope;
+        raise_fp_faults(flag);
+        EXPECT_EQ(raised_fp_faults(), flag);
+    }
+}
+
 TEST(FpFault, ScopeForgetsEarlierFaults) {
-    std::feraiseexcept(FE_OVERFLOW | FE_INVALID);
+    raise_fp_faults(FE_OVERFLOW | FE_INVALID);
     EXPECT_THROW(check_fp_faults(), arithmetic_fault);
     const fp_fault_scope scope;
     EXPECT_NO_THROW(check_fp_faults());

@@ -169,7 +169,7 @@ TEST(BoxExplanation, OutsideTheDomainAndTheFlagsKept) {
     const explained_run seen = explain_sample(run, 6);
     EXPECT_GT(seen.boxes_by_degree.count(outside_domain), 0u);
     std::feclearexcept(FE_ALL_EXCEPT);
-    std::feraiseexcept(FE_OVERFLOW);
+    raise_fp_faults(FE_OVERFLOW);
     const map_formulas f = map_of("x^125", "y");
     const box_explanation e =
         explain_box(f, make_box(0.003, 0.0031, 0, 1), make_box(0.003, 0.0031, 0, 1), 0.001);
