@@ -10,14 +10,12 @@ std::unique_ptr<staged_file> stage_figure(const std::string &path) {
     return path.empty() ? nullptr : std::make_unique<staged_file>(path);
 }
 
-void write_if_asked(const figure &f, figure_format format, const staged_file *file) {
+void write_if_asked(const figure &f, figure_format format, staged_file *file) {
     if (file != nullptr)
         file->write(figure_bytes(f, format));
 }
 
-void save_png(const raster_canvas &picture, const staged_file &file) {
-    file.write(png_bytes(picture));
-}
+void save_png(const raster_canvas &picture, staged_file &file) { file.write(png_bytes(picture)); }
 
 } // namespace
 

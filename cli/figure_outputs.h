@@ -25,8 +25,8 @@ struct figure_files {
 
 // Where the PNG pictures go; null for those not asked for.
 struct picture_files {
-    const staged_file *png = nullptr;
-    const staged_file *image_png = nullptr;
+    staged_file *png = nullptr;
+    staged_file *image_png = nullptr;
 };
 
 class figure_recorder {

@@ -3,9 +3,10 @@
 #include "expr/tree_depth.h"
 
 #include <cstring>
-#include <fstream>
 #include <locale>
 #include <ostream>
+#include <sstream>
+#include <string>
 #include <string_view>
 
 namespace vantrelo {
@@ -98,11 +99,10 @@ void write_pstree_node(std::ostream &out, const node_sequence &nodes, int positi
     out << "}\n";
 }
 
-bool write_latex(const expression &e, const char *file_name) {
-    // Refused before the file is touched, so that no half-written document is left behind.
+std::string latex_document(const expression &e) {
     if (tree_depth(e.nodes) > max_tree_depth)
         throw tree_too_deep();
-    std::ofstream out(file_name, std::ios::out | std::ios::trunc);
+    std::ostringstream out;
     out.imbue(std::locale::classic());
     out << preamble << '\n';
     write_escaped(out, e.text);
@@ -113,9 +113,7 @@ bool write_latex(const expression &e, const char *file_name) {
     for (std::size_t i = 0; i < e.nodes.size(); ++i)
         write_row(out, e.nodes[i], static_cast<int>(i));
     out << " \\end{tabular} \\end{document}\n";
-    out.close();
-    // A failed open, write or close each leave the stream failed.
-    return !out.fail();
+    return std::move(out).str();
 }
 
 } // namespace vantrelo

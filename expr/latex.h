@@ -4,13 +4,13 @@
 #include "expr/expression.h"
 
 #include <ostream>
+#include <string>
 
 namespace vantrelo {
 
-// Writes e to file_name, replacing its content; true when the file was opened, written and closed
-// without a fault. Throws tree_too_deep, before touching the file, for a tree the walk refuses.
-// LaTeX's special characters in the text and in variable names are written as text-mode escapes.
-bool write_latex(const expression &e, const char *file_name);
+// The document of e. Throws tree_too_deep for a tree the walk refuses. LaTeX's special characters
+// in the text and in variable names are written as text-mode escapes.
+std::string latex_document(const expression &e);
 
 // Writes the subtree at position to out as nested \pstree, numbers as out's locale writes them;
 // position -1 writes nothing.

@@ -92,7 +92,7 @@ QByteArray encode_figure(const figure &f, figure_format format) {
     return encoded;
 }
 
-void write_figure(const figure &f, figure_format format, const staged_file &file) {
+void write_figure(const figure &f, figure_format format, staged_file &file) {
     const QByteArray encoded = encode_figure(f, format);
     file.write(std::string_view(encoded.constData(), static_cast<std::size_t>(encoded.size())));
 }

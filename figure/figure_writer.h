@@ -15,6 +15,6 @@ namespace vantrelo {
 QByteArray encode_figure(const figure &f, figure_format format);
 
 // Writes the figure to the file's temporary name. Throws as encode_figure and staged_file::write.
-void write_figure(const figure &f, figure_format format, const staged_file &file);
+void write_figure(const figure &f, figure_format format, staged_file &file);
 
 } // namespace vantrelo

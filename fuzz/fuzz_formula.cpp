@@ -13,9 +13,8 @@ using namespace vantrelo;
 namespace {
 
 void write_document(const expression &e) {
-    static const std::string file = (scratch_folder() / "formula.tex").string();
-    if (!write_latex(e, file.c_str()))
-        fail("a LaTeX document could not be written");
+    if (latex_document(e).empty())
+        fail("a LaTeX document came out empty");
 }
 
 void differentiate(const expression &f, char var) {

@@ -131,10 +131,9 @@ void write_document(const expression &e, const std::filesystem::path &folder, co
                     std::vector<std::string> &unwritten) {
     try {
         staged_file file((folder / file_name).string());
-        if (write_latex(e, file.temporary_path().c_str())) {
-            file.commit();
-            return;
-        }
+        file.write(latex_document(e));
+        file.commit();
+        return;
     } catch (const tree_too_deep &) {
         throw;
     } catch (const std::runtime_error &) {

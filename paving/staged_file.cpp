@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vantrelo {
 
@@ -190,6 +191,29 @@ template <typename Write> bool copy_content(int fd, Write write_part) {
     }
 }
 
+// Whether file is a regular file that holds content, byte for byte. Opened without waiting, in
+// case it was swapped for a FIFO meanwhile.
+bool holds(const std::string &file, std::string_view content) {
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat status {};
+    bool same = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                static_cast<std::size_t>(status.st_size) == content.size();
+    std::size_t offset = 0;
+    if (same) {
+        same = copy_content(fd, [&](const char *data, std::size_t size) {
+            const bool equal = offset + size <= content.size() &&
+                               content.compare(offset, size, std::string_view(data, size)) == 0;
+            offset += size;
+            return equal;
+        });
+    }
+    close(fd);
+    return same && offset == content.size();
+}
+
 } // namespace
 
 output_target find_output_target(const std::string &path) {
@@ -272,13 +296,14 @@ staged_file::staged_file(std::string final_path) : final_path_(std::move(final_p
     }
     const int chmod_result = fchmod(fd, mode);
     const int chmod_error = errno;
-    close(fd);
     if (chmod_result != 0) {
+        close(fd);
         unlink(temporary_path_.c_str());
         slot.published.store(false);
         slot.taken.store(false);
         throw file_error(final_path_, chmod_error);
     }
+    reserved_fd_ = fd;
 }
 
 staged_file::staged_file(std::ostream &destination, std::string name)
@@ -297,6 +322,7 @@ void staged_file::stage_in_memory() {
 }
 
 staged_file::~staged_file() {
+    close_reserved();
     if (slot_ >= 0) {
         if (!committed_) {
             unlink(temporary_path_.c_str());
@@ -309,10 +335,29 @@ staged_file::~staged_file() {
     }
 }
 
-void staged_file::write(std::string_view content) const {
-    const int fd = open(temporary_path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        throw file_error(final_path_, errno);
+void staged_file::close_reserved() {
+    if (reserved_fd_ >= 0) {
+        close(reserved_fd_);
+        reserved_fd_ = -1;
+    }
+}
+
+// Through the descriptor that created the file: opening it again by name to truncate it would
+// have ext4 write it out at its close, and the rename over an existing file writes it out again.
+void staged_file::write(std::string_view content) {
+    if (written_in_place()) {
+        const int fd = open(temporary_path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) {
+            throw file_error(final_path_, errno);
+        }
+        close_written(fd, write_all(fd, content.data(), content.size()), final_path_);
+        return;
+    }
+    const int fd = std::exchange(reserved_fd_, -1);
+    if (target_.what == output_target::kind::regular_file && holds(target_.file, content)) {
+        close(fd);
+        unchanged_ = true;
+        return;
     }
     close_written(fd, write_all(fd, content.data(), content.size()), final_path_);
 }
@@ -341,8 +386,12 @@ void staged_file::write_in_place() {
 }
 
 void staged_file::commit() {
+    close_reserved();
     if (written_in_place()) {
         write_in_place();
+    } else if (unchanged_) {
+        unlink(temporary_path_.c_str());
+        staged_names[slot_].published.store(false);
     } else if (std::rename(temporary_path_.c_str(), target_.file.c_str()) != 0) {
         throw file_error(final_path_, errno);
     } else {

@@ -68,9 +68,10 @@ class staged_file {
     const std::string &temporary_path() const { return temporary_path_; }
     const std::string &final_path() const { return final_path_; }
     bool written_in_place() const { return content_fd_ >= 0; }
-    // Writes the whole content under the temporary name, for a writer that cannot tell a failed
-    // write itself. Throws std::runtime_error.
-    void write(std::string_view content) const;
+    // Writes the whole content, once, for a writer that holds it in memory. A regular file that
+    // already holds that content is left as it is at commit, untouched. Throws
+    // std::runtime_error.
+    void write(std::string_view content);
     // Renames the temporary file to the final name, or writes the content into the node or the
     // stream. Throws std::runtime_error.
     void commit();
@@ -83,11 +84,16 @@ class staged_file {
     int slot_ = -1;
     // The content of a file written in place.
     int content_fd_ = -1;
+    // The temporary file as created, open until write() or commit.
+    int reserved_fd_ = -1;
+    // The final file held the content already.
+    bool unchanged_ = false;
     std::ostream *stream_ = nullptr;
     bool committed_ = false;
 
     void stage_in_memory();
     void write_in_place();
+    void close_reserved();
 };
 
 // Commits the files written in place first, since they fail most often (a closed pipe, a full

@@ -118,6 +118,43 @@ TEST(staged_file, replacing_a_file_keeps_its_mode) {
     umask(previous_mask);
 }
 
+struct rewrite_case {
+    const char *why;
+    std::string old_content;
+    std::string new_content;
+    bool untouched;
+};
+
+// Content written from memory replaces a file that holds anything else, whole; a file that holds
+// it already keeps its inode, and no temporary file is left either way.
+TEST(staged_file, write_leaves_a_file_that_holds_the_content_untouched) {
+    const std::string large(200000, 'a');
+    const rewrite_case cases[] = {
+        {"same content", "\\begin{document}\n", "\\begin{document}\n", true},
+        {"both empty", "", "", true},
+        {"longer file", "\\begin{document}\n% more", "\\begin{document}\n", false},
+        {"shorter file", "\\begin", "\\begin{document}\n", false},
+        {"same size, another byte", "abc", "abd", false},
+        {"same large content", large, large, true},
+        {"large, another last byte", large, large.substr(1) + "b", false},
+    };
+    for (const rewrite_case &c : cases) {
+        SCOPED_TRACE(c.why);
+        const temp_dir dir;
+        const std::string path = dir.file("f1.tex");
+        write_text(path, c.old_content);
+        const ino_t before = status_of(path).st_ino;
+        {
+            staged_file file(path);
+            file.write(c.new_content);
+            file.commit();
+        }
+        EXPECT_EQ(content_of(path), c.new_content);
+        EXPECT_EQ(status_of(path).st_ino == before, c.untouched);
+        EXPECT_EQ(dir.names(), std::set<std::string>{"f1.tex"});
+    }
+}
+
 // Links made in a folder, as (link, what it names); the folder's own path stands for "@" in what
 // it names.
 using link_list = std::vector<std::pair<std::string, std::string>>;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -18,48 +16,33 @@ const std::string preamble_line =
     "\\usepackage{amsfonts} \\usepackage[pdftex]{graphicx} \\usepackage{pst-all} "
     "\\begin{document} \\psset{levelsep=20pt,nodesep=2pt,linecolor=green}\n";
 
-class Latex : public testing::Test {
-  protected:
-    std::filesystem::path file =
-        std::filesystem::path(TEST_WORK_DIR) / ("latex_" + std::to_string(::getpid()) + ".tex");
-
-    void TearDown() override { std::filesystem::remove(file); }
-
-    std::string written(const expression &e) {
-        EXPECT_TRUE(write_latex(e, file.c_str()));
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream content;
-        content << in.rdbuf();
-        return content.str();
-    }
-};
-
-TEST_F(Latex, WholeFileOfASum) {
-    EXPECT_EQ(written(expression("x+y")), preamble_line + "x+y\n"
-                                                          " \\pstree{\\Tr{ + }} { \n"
-                                                          " \\pstree{\\Tr{ x}} { \n"
-                                                          "}\n"
-                                                          " \\pstree{\\Tr{ y}} { \n"
-                                                          "}\n"
-                                                          "}\n"
-                                                          " \\begin{tabular}{|l|l|l|l|l|l|}\n"
-                                                          " \\hline\n"
-                                                          "0&V&-1&-1&x&\\\\ \\hline\n"
-                                                          "1&V&-1&-1&y&\\\\ \\hline\n"
-                                                          "2&+&0&1&&\\\\ \\hline\n"
-                                                          " \\end{tabular} \\end{document}\n");
+TEST(Latex, WholeFileOfASum) {
+    EXPECT_EQ(latex_document(expression("x+y")), preamble_line +
+                                                     "x+y\n"
+                                                     " \\pstree{\\Tr{ + }} { \n"
+                                                     " \\pstree{\\Tr{ x}} { \n"
+                                                     "}\n"
+                                                     " \\pstree{\\Tr{ y}} { \n"
+                                                     "}\n"
+                                                     "}\n"
+                                                     " \\begin{tabular}{|l|l|l|l|l|l|}\n"
+                                                     " \\hline\n"
+                                                     "0&V&-1&-1&x&\\\\ \\hline\n"
+                                                     "1&V&-1&-1&y&\\\\ \\hline\n"
+                                                     "2&+&0&1&&\\\\ \\hline\n"
+                                                     " \\end{tabular} \\end{document}\n");
 }
 
-TEST_F(Latex, EmptyTreeHasNoDrawingAndNoRows) {
+TEST(Latex, EmptyTreeHasNoDrawingAndNoRows) {
     const expression empty("");
-    EXPECT_EQ(written(empty), preamble_line + "\n"
-                                              " \\begin{tabular}{|l|l|l|l|l|l|}\n"
-                                              " \\hline\n"
-                                              " \\end{tabular} \\end{document}\n");
+    EXPECT_EQ(latex_document(empty), preamble_line + "\n"
+                                                     " \\begin{tabular}{|l|l|l|l|l|l|}\n"
+                                                     " \\hline\n"
+                                                     " \\end{tabular} \\end{document}\n");
 }
 
-TEST_F(Latex, FixedLabelsConstantsAndOneChildNodes) {
-    const std::string content = written(expression("cos(0,5)+sqr(ln(2))"));
+TEST(Latex, FixedLabelsConstantsAndOneChildNodes) {
+    const std::string content = latex_document(expression("cos(0,5)+sqr(ln(2))"));
     EXPECT_NE(content.find(" \\pstree{\\Tr{ $\\cos$ }} { \n \\pstree{\\Tr{ 0.5}} { \n}\n}\n"),
               std::string::npos);
     EXPECT_NE(content.find(" \\pstree{\\Tr{ $(.)^2$   }} { \n \\pstree{\\Tr{ $\\ln$  }} { \n"),
@@ -92,24 +75,25 @@ const label_case label_cases[] = {
     {"sqr(x)", " $(.)^2$   "},
 };
 
-TEST_F(Latex, LabelOfEachKindWithChildren) {
+TEST(Latex, LabelOfEachKindWithChildren) {
     for (const label_case &row : label_cases) {
         SCOPED_TRACE(row.formula);
         const expression e(row.formula);
-        EXPECT_NE(written(e).find(" \\pstree{\\Tr{" + row.label + "}} { \n \\pstree{\\Tr{ x}}"),
-                  std::string::npos);
+        EXPECT_NE(
+            latex_document(e).find(" \\pstree{\\Tr{" + row.label + "}} { \n \\pstree{\\Tr{ x}}"),
+            std::string::npos);
     }
 }
 
 // A kind that the table does not know is drawn as its character, and its children all the same.
-TEST_F(Latex, UnknownKindIsDrawnAsItsCharacter) {
+TEST(Latex, UnknownKindIsDrawnAsItsCharacter) {
     expression e("x");
     Node unknown;
     unknown.kind = '?';
     unknown.index = 1;
     unknown.left = 0;
     e.nodes.push_back(unknown);
-    const std::string content = written(e);
+    const std::string content = latex_document(e);
     EXPECT_NE(content.find(" \\pstree{\\Tr{ ? }} { \n \\pstree{\\Tr{ x}} { \n}\n}\n"),
               std::string::npos);
     EXPECT_NE(content.find("1&?&0&-1&&\\\\ \\hline\n"), std::string::npos);
@@ -127,23 +111,12 @@ TEST(LatexTree, SubtreeGoesToTheStreamGiven) {
     EXPECT_EQ(out.str(), " \\pstree{\\Tr{ 2.5}} { \n}\n");
 }
 
-TEST_F(Latex, DeadNodesAreListedButNotDrawn) {
+TEST(Latex, DeadNodesAreListedButNotDrawn) {
     expression d = expression("x+y").derivative('x');
     d.nodes[2].right = 0; // node 1 no longer hangs from the root
-    const std::string content = written(d);
+    const std::string content = latex_document(d);
     EXPECT_NE(content.find("1&r&-1&-1&&0\\\\ \\hline\n"), std::string::npos);
     EXPECT_EQ(content.find("\\Tr{ 0}"), std::string::npos);
-}
-
-TEST_F(Latex, SecondWriteReplacesTheFile) {
-    written(expression("x*y*sin(x)*cos(y)"));
-    EXPECT_EQ(written(expression("x")), preamble_line + "x\n"
-                                                        " \\pstree{\\Tr{ x}} { \n"
-                                                        "}\n"
-                                                        " \\begin{tabular}{|l|l|l|l|l|l|}\n"
-                                                        " \\hline\n"
-                                                        "0&V&-1&-1&x&\\\\ \\hline\n"
-                                                        " \\end{tabular} \\end{document}\n");
 }
 
 struct escape_case {
@@ -168,7 +141,7 @@ const escape_case escape_cases[] = {
 };
 
 // One variable node whose text and name are both the typed string: the whole file is known.
-TEST_F(Latex, SpecialCharactersOfTextAndNamesAreEscaped) {
+TEST(Latex, SpecialCharactersOfTextAndNamesAreEscaped) {
     for (const escape_case &c : escape_cases) {
         SCOPED_TRACE(c.typed);
         expression e("x");
@@ -176,34 +149,12 @@ TEST_F(Latex, SpecialCharactersOfTextAndNamesAreEscaped) {
         char *name = e.nodes[0].name;
         std::fill_n(name, sizeof e.nodes[0].name, '\0');
         c.typed.copy(name, sizeof e.nodes[0].name - 1);
-        EXPECT_EQ(written(e), preamble_line + c.written + "\n \\pstree{\\Tr{ " + c.written +
-                                  "}} { \n}\n \\begin{tabular}{|l|l|l|l|l|l|}\n \\hline\n"
-                                  "0&V&-1&-1&" +
-                                  c.written + "&\\\\ \\hline\n \\end{tabular} \\end{document}\n");
+        EXPECT_EQ(latex_document(e), preamble_line + c.written + "\n \\pstree{\\Tr{ " + c.written +
+                                         "}} { \n}\n \\begin{tabular}{|l|l|l|l|l|l|}\n \\hline\n"
+                                         "0&V&-1&-1&" +
+                                         c.written +
+                                         "&\\\\ \\hline\n \\end{tabular} \\end{document}\n");
     }
-}
-
-// Root may write anywhere, so these places fail whatever the permissions.
-TEST_F(Latex, UnwritableFileIsReportedAndTheNextWriteWorks) {
-    const expression e("x");
-    const std::filesystem::path folder = file.parent_path() / ("folder_" + file.stem().string());
-    std::filesystem::create_directory(folder);
-    struct place {
-        const char *why;
-        std::string path;
-    };
-    const place places[] = {
-        {"missing folder", (file.parent_path() / "missing" / "f1.tex").string()},
-        {"a folder of that name", folder.string()},
-        {"a full device: the writes fail", "/dev/full"},
-    };
-    for (const place &p : places) {
-        SCOPED_TRACE(p.why);
-        EXPECT_FALSE(write_latex(e, p.path.c_str()));
-        EXPECT_EQ(written(e).substr(0, preamble_line.size()), preamble_line);
-    }
-    EXPECT_FALSE(std::filesystem::exists(file.parent_path() / "missing"));
-    std::filesystem::remove(folder);
 }
 
 } // namespace

@@ -7,9 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <unistd.h>
-
 namespace vantrelo {
 
 namespace {
@@ -79,15 +76,7 @@ TEST(TreeDepth, DerivativesStayLessThanThreeTimesAsDeep) {
     }
 }
 
-class DeepTrees : public testing::Test {
-  protected:
-    std::filesystem::path file =
-        std::filesystem::path(TEST_WORK_DIR) / ("deep_" + std::to_string(::getpid()) + ".tex");
-
-    void TearDown() override { std::filesystem::remove(file); }
-};
-
-TEST_F(DeepTrees, WalksRefuseTreesDeeperThanTheLimit) {
+TEST(DeepTrees, WalksRefuseTreesDeeperThanTheLimit) {
     const expression deepest(chain("+", max_tree_depth));
     EXPECT_NO_THROW(infix_text(deepest.nodes, max_tree_depth * 2 - 2));
 
@@ -97,21 +86,20 @@ TEST_F(DeepTrees, WalksRefuseTreesDeeperThanTheLimit) {
     EXPECT_THROW(too_deep.derivative('x'), tree_too_deep);
     derivative_nodes.clear();
     EXPECT_THROW(copy_subtree(too_deep.nodes, root), tree_too_deep);
-    EXPECT_THROW(write_latex(too_deep, file.c_str()), tree_too_deep);
-    EXPECT_FALSE(std::filesystem::exists(file)) << "refused before the file is made";
+    EXPECT_THROW(latex_document(too_deep), tree_too_deep);
 
     // Every level taken by the refused walks has been given back.
     EXPECT_EQ(infix_text(deepest.nodes, max_tree_depth * 2 - 2).size(),
               infix_text(too_deep.nodes, root - 2).size());
-    EXPECT_TRUE(write_latex(deepest, file.c_str()));
+    EXPECT_NO_THROW(latex_document(deepest));
 }
 
-TEST_F(DeepTrees, RefusalNamesTheLimit) {
+TEST(DeepTrees, RefusalNamesTheLimit) {
     EXPECT_EQ(std::string(tree_too_deep().what()), "formula tree deeper than 1500 levels");
 }
 
 // The deepest derivative a run accepts comes from a quotient chain: three levels for each one.
-TEST_F(DeepTrees, DeepestAcceptedFormulaIsDerivedAndWrittenOnAWorkerStack) {
+TEST(DeepTrees, DeepestAcceptedFormulaIsDerivedAndWrittenOnAWorkerStack) {
     for (const char *op : {"/", "*"}) {
         SCOPED_TRACE(op);
         const expression f(chain(op, max_formula_depth));
@@ -120,7 +108,7 @@ TEST_F(DeepTrees, DeepestAcceptedFormulaIsDerivedAndWrittenOnAWorkerStack) {
                 expression d = f.derivative(var);
                 for (int pass = 0; pass < 3; ++pass)
                     d.simplify();
-                EXPECT_TRUE(write_latex(d, file.c_str()));
+                EXPECT_NO_THROW(latex_document(d));
             }
         });
     }
