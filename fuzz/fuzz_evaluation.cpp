@@ -27,8 +27,9 @@ bool same_interval(const interval &a, const interval &b) {
 void evaluate(const std::array<expression, 3> &f, const box &b, double px, double py) {
     const std::vector<expression> table = {f[0], f[1], f[2], f[0], f[1], f[2]};
     const compiled_table compiled(table, rounding_mode::nearest);
-    const box image = compiled.image(b);
-    const box jacobian = compiled.jacobian(b);
+    const table_evaluator evaluator(compiled);
+    const box image = evaluator.image(b);
+    const box jacobian = evaluator.jacobian(b);
     const interval *results[] = {&image[1],    &image[2],    &jacobian[1],
                                  &jacobian[2], &jacobian[3], &jacobian[4]};
     for (int k = 0; k < 6; ++k) {

@@ -9,6 +9,8 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -60,6 +62,65 @@ struct inline_arithmetic_rules : interval_eval::interval_rules {
     }
 };
 
+// The tables of remembered sines and cosines: entries of two slots each, an argument and its
+// result, the entry chosen by the argument's bounds.
+constexpr int remembered_entries = 512;
+constexpr int sine_table = 0;
+constexpr int cosine_table = 2 * remembered_entries;
+constexpr int remembered_table_slots = 4 * remembered_entries;
+
+std::size_t entry_of(const interval &a) {
+    const std::uint64_t mixed = std::bit_cast<std::uint64_t>(a.lo) * 0x9E3779B97F4A7C15u ^
+                                std::bit_cast<std::uint64_t>(a.hi) * 0xC2B2AE3D27D4EB4Fu;
+    return static_cast<std::size_t>(mixed >> 55);
+}
+static_assert(remembered_entries == 1 << (64 - 55));
+
+// Whether key, an entry's argument, is a: the same bounds, bit for bit, and the flags that the
+// functions read. An entry in use is flagged empty, which no function here reads.
+bool remembers(const interval &key, const interval &a) {
+    return key.empty &&
+           std::bit_cast<std::uint64_t>(key.lo) == std::bit_cast<std::uint64_t>(a.lo) &&
+           std::bit_cast<std::uint64_t>(key.hi) == std::bit_cast<std::uint64_t>(a.hi) &&
+           key.non_degenerate == a.non_degenerate && key.partial == a.partial;
+}
+
+// The step of a sine or cosine to the nearest: its right operand is the first slot of its table.
+// A result is remembered only for finite bounds, where the function raises none of the flags that
+// the paving reads: taking it from the table raises nothing either.
+template <node_op Op>
+void remembered_step(const interval &a, const interval &table, interval *out) {
+    if (!std::isfinite(a.lo) || !std::isfinite(a.hi)) {
+        step_of_kind<inline_arithmetic_rules, Op>(a, table, out);
+        return;
+    }
+    interval *entry = const_cast<interval *>(&table) + 2 * entry_of(a);
+    if (remembers(entry[0], a)) {
+        *out = entry[1];
+        return;
+    }
+    step_of_kind<inline_arithmetic_rules, Op>(a, table, out);
+    entry[0] = a;
+    entry[0].empty = true;
+    entry[1] = *out;
+}
+
+bool is_periodic(node_op kind) { return kind == node_op::sin || kind == node_op::cos; }
+
+// The slots of the tables that the programs of these formulas need: none when they compute no
+// sine or cosine, or round outward.
+int remembered_slots(const std::vector<expression> &formulas, rounding_mode mode) {
+    if (mode != rounding_mode::nearest)
+        return 0;
+    for (const expression &e : formulas) {
+        for (const Node &n : e.nodes) {
+            if (is_periodic(op_of(n.kind)))
+                return remembered_table_slots;
+        }
+    }
+    return 0;
+}
+
 template <typename Rules, std::size_t... I>
 constexpr std::array<compiled_step, sizeof...(I)> step_table(std::index_sequence<I...>) {
     return {&step_of_kind<Rules, static_cast<node_op>(I)>...};
@@ -91,8 +152,8 @@ unsigned long long bits_of(double v) {
 } // namespace
 
 compiled_program::compiled_program(const std::vector<const expression *> &formulas,
-                                   rounding_mode mode)
-    : mode_(mode) {
+                                   rounding_mode mode, int first_slot)
+    : mode_(mode), first_(first_slot) {
     for (const expression *e : formulas) {
         if (e->nodes.empty()) {
             instruction none;
@@ -109,10 +170,10 @@ compiled_program::compiled_program(const std::vector<const expression *> &formul
 }
 
 void compiled_program::lay_out() {
-    const int absent = static_cast<int>(code_.size());
+    const int absent = first_ + static_cast<int>(code_.size());
     for (std::size_t i = 0; i < code_.size(); ++i) {
         const instruction &op = code_[i];
-        const int slot = static_cast<int>(i);
+        const int slot = first_ + static_cast<int>(i);
         switch (op.kind) {
         case load_x:
             x_slots_.push_back(slot);
@@ -124,11 +185,23 @@ void compiled_program::lay_out() {
             constants_.push_back({slot, op.constant});
             break;
         default:
-            steps_.push_back({op.step, op.left, op.right >= 0 ? op.right : absent, slot, op.reads});
+            steps_.push_back({op.step, first_ + op.left, op.right >= 0 ? first_ + op.right : absent,
+                              slot, op.reads});
+            remember_if_periodic(op_of(op.kind), steps_.back());
         }
     }
+    for (int &output : outputs_)
+        output += first_;
     // The absent operand, as the interval evaluator passes it.
     constants_.push_back({absent, interval()});
+}
+
+void compiled_program::remember_if_periodic(node_op kind, runnable_step &step) const {
+    if (first_ == 0 || !is_periodic(kind))
+        return;
+    const bool sine = kind == node_op::sin;
+    step.step = sine ? &remembered_step<node_op::sin> : &remembered_step<node_op::cos>;
+    step.right = sine ? sine_table : cosine_table;
 }
 
 compiled_program::instruction_key compiled_program::unique_key() {
@@ -216,24 +289,10 @@ void compiled_program::run(const interval &x, const interval &y, std::uint8_t ch
 }
 
 compiled_table::compiled_table(const std::vector<expression> &formulas, rounding_mode mode)
-    : rounding_(mode), image_({&formulas[0], &formulas[1]}, mode),
-      jacobian_({&formulas[2], &formulas[3], &formulas[4], &formulas[5]}, mode),
+    : rounding_(mode), remembered_slots_(remembered_slots(formulas, mode)),
+      image_({&formulas[0], &formulas[1]}, mode, remembered_slots_),
+      jacobian_({&formulas[2], &formulas[3], &formulas[4], &formulas[5]}, mode, remembered_slots_),
       slots_(std::max(image_.slots(), jacobian_.slots())) {}
-
-namespace {
-
-interval *scratch_space(std::size_t slots) {
-    thread_local std::vector<interval> scratch;
-    if (scratch.size() < slots)
-        scratch.resize(slots);
-    return scratch.data();
-}
-
-} // namespace
-
-box compiled_table::image(const box &b) const { return image(b, scratch_space(slots_)); }
-
-box compiled_table::jacobian(const box &b) const { return jacobian(b, scratch_space(slots_)); }
 
 box compiled_table::image(const box &b, interval *scratch) const {
     box image(2, true);

@@ -4,6 +4,10 @@
 // computed once. Each result is bit for bit what the recursive interval evaluator gives, since the
 // interval operations are functions of their operands alone; the program neither recurses nor
 // allocates. Either rounding mode compiles its own steps.
+//
+// To the nearest, the sines and cosines are remembered: the tests evaluate F and its Jacobian over
+// the bounds of the same halvings again and again, and each costs two calls of the C library's
+// sine. Their tables of remembered results lie in the scratch space, before the programs' slots.
 #pragma once
 
 #include "expr/expression.h"
@@ -26,11 +30,14 @@ using compiled_step = void (*)(const interval &, const interval &, interval *);
 class compiled_program {
   public:
     compiled_program() = default;
-    compiled_program(const std::vector<const expression *> &formulas, rounding_mode mode);
+    // The program's slots start at first_slot: those before hold the tables of remembered sines
+    // and cosines, when there are any (remembered_slots).
+    compiled_program(const std::vector<const expression *> &formulas, rounding_mode mode,
+                     int first_slot);
 
-    // The number of slots that evaluate() needs in its scratch array: one per instruction, and
-    // one for the absent operand of the steps with one.
-    std::size_t slots() const { return code_.size() + 1; }
+    // The number of slots that evaluate() needs in its scratch array: the tables, one per
+    // instruction, and one for the absent operand of the steps with one.
+    std::size_t slots() const { return static_cast<std::size_t>(first_) + code_.size() + 1; }
     // The enclosure of each formula over x and y, in the order given, into out.
     void evaluate(const interval &x, const interval &y, interval *scratch, interval *out) const;
     // The same, right after evaluate() in this scratch space at a point that differs only in the
@@ -70,6 +77,7 @@ class compiled_program {
 
     int compile(const node_sequence &nodes, int position, std::vector<int> &slot_of);
     void lay_out();
+    void remember_if_periodic(node_op kind, runnable_step &step) const;
     int emit(const instruction &op, const instruction_key &key);
     instruction_key unique_key();
     std::uint8_t reads_of_operands(const instruction &op) const;
@@ -78,6 +86,7 @@ class compiled_program {
              interval *out) const;
 
     rounding_mode mode_ = rounding_mode::nearest;
+    int first_ = 0;
     std::vector<instruction> code_;
     std::vector<int> outputs_;
     std::map<instruction_key, int> known_;
@@ -94,10 +103,8 @@ class compiled_program {
 class compiled_table {
   public:
     compiled_table(const std::vector<expression> &formulas, rounding_mode mode);
-    // What image_box and jacobian_box give, in scratch space kept by the calling thread.
-    box image(const box &b) const;
-    box jacobian(const box &b) const;
-    // The same in scratch, slots() intervals of the caller's.
+    // What image_box and jacobian_box give, in scratch, slots() intervals of the caller's that
+    // only this table's evaluations use: the tables of remembered results live there.
     box image(const box &b, interval *scratch) const;
     box jacobian(const box &b, interval *scratch) const;
     // The images of a and b, as image() gives them one after the other: the parts of F1 and F2
@@ -111,6 +118,7 @@ class compiled_table {
 
   private:
     rounding_mode rounding_;
+    int remembered_slots_; // the tables of both programs, before their own slots
     compiled_program image_;
     compiled_program jacobian_;
     std::size_t slots_ = 0;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <utility>
@@ -48,6 +50,7 @@ TEST(CompiledFormulas, AgreeWithTheRecursiveEvaluator) {
         const map_formulas f =
             map_of(formulas.next(3) + "+" + common, "(" + common + ")*(" + common + ")");
         const compiled_table table(f.table(), f.rounding);
+        const table_evaluator evaluator(table);
         for (int sample = 0; sample < 5; ++sample) {
             const box b = random_box(rng);
             SCOPED_TRACE(f.f1.text + " ; " + f.f2.text);
@@ -55,7 +58,7 @@ TEST(CompiledFormulas, AgreeWithTheRecursiveEvaluator) {
             const box image = image_box(f, b), jac = jacobian_box(f, b);
             const int recursive_faults = raised_fp_faults();
             fp_fault_scope compiled_scope;
-            const box compiled_image = table.image(b), compiled_jac = table.jacobian(b);
+            const box compiled_image = evaluator.image(b), compiled_jac = evaluator.jacobian(b);
             EXPECT_EQ(raised_fp_faults(), recursive_faults);
             EXPECT_TRUE(same_bits(compiled_image, image));
             EXPECT_TRUE(same_bits(compiled_jac, jac));
@@ -93,12 +96,77 @@ TEST(CompiledFormulas, PairsOfBoxesGiveEachItsOwnImage) {
     }
 }
 
+// Boxes whose sides come again and again, as in a paving: a grid of halvings; points made from
+// one value, whose unread upper bound is -999, among them one whose bounds are those of an
+// interval beside it; and, with unbounded, sides that are not finite.
+std::vector<box> boxes_met_again(bool unbounded) {
+    std::vector<interval> sides;
+    for (int k = 0; k < 48; ++k)
+        sides.emplace_back(-4.0 + k / 6.0, -4.0 + (k + 1 + k % 3) / 6.0);
+    sides.emplace_back(0.5);
+    sides.emplace_back(-1000.0);
+    sides.emplace_back(-1000.0, -999.0);
+    if (unbounded) {
+        sides.emplace_back(-HUGE_VAL, 1.0);
+        sides.emplace_back(1e300, HUGE_VAL);
+        sides.emplace_back(HUGE_VAL);
+    }
+    std::vector<box> boxes;
+    for (const interval &x : sides) {
+        for (const interval &y : sides) {
+            box b(2, true);
+            b[1] = x;
+            b[2] = y;
+            boxes.push_back(b);
+        }
+    }
+    return boxes;
+}
+
+// Sines and cosines evaluated over each box twice, the second time in another order, so that
+// results come from the tables and entries are replaced: every result is the recursive
+// evaluator's, with its faults. The second map's faults are all a sine's or a cosine's, and its
+// results over unbounded sides the C library's own, NaN included.
+TEST(CompiledFormulas, RememberedSinesAreTheOnesComputed) {
+    struct remembering_case {
+        const char *f1;
+        const char *f2;
+        bool unbounded;
+    };
+    const remembering_case cases[] = {
+        {"x-y*(x*cos(x)+sin(x))+cos(y)", "x*sin(x)+sin(x*y)", false},
+        {"sin(x)", "cos(y)", true},
+    };
+    std::mt19937 rng(41);
+    for (const remembering_case &c : cases) {
+        SCOPED_TRACE(c.f1);
+        const map_formulas f = map_of(c.f1, c.f2);
+        const compiled_table table(f.table(), f.rounding);
+        const table_evaluator evaluator(table);
+        std::vector<box> boxes = boxes_met_again(c.unbounded);
+        for (int pass = 0; pass < 2; ++pass) {
+            for (const box &b : boxes) {
+                fp_fault_scope recursive_scope;
+                const box image = image_box(f, b), jac = jacobian_box(f, b);
+                const int recursive_faults = raised_fp_faults();
+                fp_fault_scope compiled_scope;
+                const box compiled_image = evaluator.image(b);
+                const box compiled_jac = evaluator.jacobian(b);
+                ASSERT_EQ(raised_fp_faults(), recursive_faults) << b[1].lo << " " << b[2].lo;
+                ASSERT_TRUE(same_bits(compiled_image, image)) << b[1].lo << " " << b[2].lo;
+                ASSERT_TRUE(same_bits(compiled_jac, jac)) << b[1].lo << " " << b[2].lo;
+            }
+            std::shuffle(boxes.begin(), boxes.end(), rng);
+        }
+    }
+}
+
 TEST(CompiledFormulas, EmptyFormulaAndDeepTrees) {
     map_formulas f;
     f.f2 = expression("y");
     const compiled_table table(f.table(), f.rounding);
     const box b = make_box(0, 1, 2, 3);
-    EXPECT_TRUE(same_bits(table.image(b), image_box(f, b)));
+    EXPECT_TRUE(same_bits(table_evaluator(table).image(b), image_box(f, b)));
     f.f1 = expression(chain("+", max_tree_depth + 1));
     EXPECT_THROW(compiled_table(f.table(), f.rounding), tree_too_deep);
 }
