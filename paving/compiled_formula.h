@@ -124,9 +124,10 @@ class compiled_table {
     std::size_t slots_ = 0;
 };
 
-// A compiled table with scratch space of its own, for one thread. The fast engine's threads use it
-// rather than thread_local storage: the first use of that in a thread allocates, and when memory
-// has run out (a low ulimit -v) the C library aborts the process there instead of throwing.
+// A compiled table with scratch space of its own, for one thread: the tables of remembered sines
+// in it hold this table's results. Not thread_local storage: the first use of that in a thread
+// allocates, and when memory has run out (a low ulimit -v) the C library aborts the process there
+// instead of throwing.
 class table_evaluator {
   public:
     explicit table_evaluator(const compiled_table &table)
