@@ -76,8 +76,8 @@ std::size_t entry_of(const interval &a) {
 }
 static_assert(remembered_entries == 1 << (64 - 55));
 
-// Whether key, an entry's argument, is a: the same bounds, bit for bit, and the flags that the
-// functions read. An entry in use is flagged empty, which no function here reads.
+// Whether key, an entry's argument, is a: the same bounds, bit for bit, and flags. An entry in use
+// is flagged empty; an empty argument is never remembered.
 bool remembers(const interval &key, const interval &a) {
     return key.empty &&
            std::bit_cast<std::uint64_t>(key.lo) == std::bit_cast<std::uint64_t>(a.lo) &&
@@ -85,13 +85,13 @@ bool remembers(const interval &key, const interval &a) {
            key.non_degenerate == a.non_degenerate && key.partial == a.partial;
 }
 
-// The step of a sine or cosine to the nearest: its right operand is the first slot of its table.
-// A result is remembered only for finite bounds, where the function raises none of the flags that
-// the paving reads: taking it from the table raises nothing either.
-template <node_op Op>
+// The step of a sine or cosine: its right operand is the first slot of its table. A result is
+// remembered only for a non-empty argument with finite bounds, where the function raises none of
+// the flags that the paving reads: taking it from the table raises nothing either.
+template <typename Rules, node_op Op>
 void remembered_step(const interval &a, const interval &table, interval *out) {
-    if (!std::isfinite(a.lo) || !std::isfinite(a.hi)) {
-        step_of_kind<inline_arithmetic_rules, Op>(a, table, out);
+    if (a.empty || !std::isfinite(a.lo) || !std::isfinite(a.hi)) {
+        step_of_kind<Rules, Op>(a, table, out);
         return;
     }
     interval *entry = const_cast<interval *>(&table) + 2 * entry_of(a);
@@ -99,7 +99,7 @@ void remembered_step(const interval &a, const interval &table, interval *out) {
         *out = entry[1];
         return;
     }
-    step_of_kind<inline_arithmetic_rules, Op>(a, table, out);
+    step_of_kind<Rules, Op>(a, table, out);
     entry[0] = a;
     entry[0].empty = true;
     entry[1] = *out;
@@ -107,11 +107,14 @@ void remembered_step(const interval &a, const interval &table, interval *out) {
 
 bool is_periodic(node_op kind) { return kind == node_op::sin || kind == node_op::cos; }
 
+template <typename Rules> compiled_step remembered_step_of(node_op kind) {
+    return kind == node_op::sin ? &remembered_step<Rules, node_op::sin>
+                                : &remembered_step<Rules, node_op::cos>;
+}
+
 // The slots of the tables that the programs of these formulas need: none when they compute no
-// sine or cosine, or round outward.
-int remembered_slots(const std::vector<expression> &formulas, rounding_mode mode) {
-    if (mode != rounding_mode::nearest)
-        return 0;
+// sine or cosine.
+int remembered_slots(const std::vector<expression> &formulas) {
     for (const expression &e : formulas) {
         for (const Node &n : e.nodes) {
             if (is_periodic(op_of(n.kind)))
@@ -199,9 +202,10 @@ void compiled_program::lay_out() {
 void compiled_program::remember_if_periodic(node_op kind, runnable_step &step) const {
     if (first_ == 0 || !is_periodic(kind))
         return;
-    const bool sine = kind == node_op::sin;
-    step.step = sine ? &remembered_step<node_op::sin> : &remembered_step<node_op::cos>;
-    step.right = sine ? sine_table : cosine_table;
+    step.step = mode_ == rounding_mode::rigorous
+                    ? remembered_step_of<rigorous::rules>(kind)
+                    : remembered_step_of<inline_arithmetic_rules>(kind);
+    step.right = kind == node_op::sin ? sine_table : cosine_table;
 }
 
 compiled_program::instruction_key compiled_program::unique_key() {
@@ -289,7 +293,7 @@ void compiled_program::run(const interval &x, const interval &y, std::uint8_t ch
 }
 
 compiled_table::compiled_table(const std::vector<expression> &formulas, rounding_mode mode)
-    : rounding_(mode), remembered_slots_(remembered_slots(formulas, mode)),
+    : rounding_(mode), remembered_slots_(remembered_slots(formulas)),
       image_({&formulas[0], &formulas[1]}, mode, remembered_slots_),
       jacobian_({&formulas[2], &formulas[3], &formulas[4], &formulas[5]}, mode, remembered_slots_),
       slots_(std::max(image_.slots(), jacobian_.slots())) {}

@@ -5,9 +5,9 @@
 // interval operations are functions of their operands alone; the program neither recurses nor
 // allocates. Either rounding mode compiles its own steps.
 //
-// To the nearest, the sines and cosines are remembered: the tests evaluate F and its Jacobian over
-// the bounds of the same halvings again and again, and each costs two calls of the C library's
-// sine. Their tables of remembered results lie in the scratch space, before the programs' slots.
+// The sines and cosines are remembered: the tests evaluate F and its Jacobian over the bounds of
+// the same halvings again and again, and each costs two calls of the C library's sine. Their
+// tables of remembered results lie in the scratch space, before the programs' slots.
 #pragma once
 
 #include "expr/expression.h"

@@ -27,7 +27,7 @@ bool same_bits(const box &a, const box &b) {
         const interval &p = a[i], &q = b[i];
         if (std::memcmp(&p.lo, &q.lo, sizeof p.lo) != 0 ||
             std::memcmp(&p.hi, &q.hi, sizeof p.hi) != 0 || p.non_degenerate != q.non_degenerate ||
-            p.empty != q.empty) {
+            p.empty != q.empty || p.partial != q.partial) {
             return false;
         }
     }
@@ -98,7 +98,8 @@ TEST(CompiledFormulas, PairsOfBoxesGiveEachItsOwnImage) {
 
 // Boxes whose sides come again and again, as in a paving: a grid of halvings; points made from
 // one value, whose unread upper bound is -999, among them one whose bounds are those of an
-// interval beside it; and, with unbounded, sides that are not finite.
+// interval beside it, and one with the bounds of an empty interval; and, with unbounded, sides
+// that are not finite.
 std::vector<box> boxes_met_again(bool unbounded) {
     std::vector<interval> sides;
     for (int k = 0; k < 48; ++k)
@@ -106,6 +107,10 @@ std::vector<box> boxes_met_again(bool unbounded) {
     sides.emplace_back(0.5);
     sides.emplace_back(-1000.0);
     sides.emplace_back(-1000.0, -999.0);
+    // Empty and partial arguments where a root is taken: a root of the first is [0, 1], partial.
+    sides.emplace_back(-1.0, 1.0);
+    sides.emplace_back(0.0, 1.0);
+    sides.emplace_back(0.0);
     if (unbounded) {
         sides.emplace_back(-HUGE_VAL, 1.0);
         sides.emplace_back(1e300, HUGE_VAL);
@@ -126,21 +131,25 @@ std::vector<box> boxes_met_again(bool unbounded) {
 // Sines and cosines evaluated over each box twice, the second time in another order, so that
 // results come from the tables and entries are replaced: every result is the recursive
 // evaluator's, with its faults. The second map's faults are all a sine's or a cosine's, and its
-// results over unbounded sides the C library's own, NaN included.
+// results over unbounded sides the C library's own, NaN included; the third rounds outward, where
+// a root of a negative number makes empty and partial arguments.
 TEST(CompiledFormulas, RememberedSinesAreTheOnesComputed) {
     struct remembering_case {
         const char *f1;
         const char *f2;
         bool unbounded;
+        rounding_mode rounding;
     };
     const remembering_case cases[] = {
-        {"x-y*(x*cos(x)+sin(x))+cos(y)", "x*sin(x)+sin(x*y)", false},
-        {"sin(x)", "cos(y)", true},
+        {"x-y*(x*cos(x)+sin(x))+cos(y)", "x*sin(x)+sin(x*y)", false, rounding_mode::nearest},
+        {"sin(x)", "cos(y)", true, rounding_mode::nearest},
+        {"x-y*(x*cos(x)+sin(x))+cos(sqrt(y))", "x*sin(x)+sin(x*y)", true, rounding_mode::rigorous},
     };
     std::mt19937 rng(41);
     for (const remembering_case &c : cases) {
         SCOPED_TRACE(c.f1);
-        const map_formulas f = map_of(c.f1, c.f2);
+        map_formulas f = map_of(c.f1, c.f2);
+        f.rounding = c.rounding;
         const compiled_table table(f.table(), f.rounding);
         const table_evaluator evaluator(table);
         std::vector<box> boxes = boxes_met_again(c.unbounded);
