@@ -12,7 +12,7 @@ using namespace vantrelo;
 
 namespace {
 
-void write_document(const expression &e) {
+void make_document(const expression &e) {
     if (latex_document(e).empty())
         fail("a LaTeX document came out empty");
 }
@@ -27,7 +27,7 @@ void differentiate(const expression &f, char var) {
         d.simplify();
         check_sequence(d.nodes, "simplified derivative");
     }
-    write_document(d);
+    make_document(d);
 }
 
 // What a caller refusing the formula shows: a message for each failure and none otherwise, and a
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     check_sequence(f.nodes, "parse");
     check_error(f);
     try {
-        write_document(f);
+        make_document(f);
         differentiate(f, 'x');
         differentiate(f, 'y');
     } catch (const tree_too_deep &) {

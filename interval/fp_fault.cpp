@@ -18,16 +18,6 @@ namespace {
 
 constexpr int watched_flags = FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID;
 
-#ifdef VANTRELO_FLAGS_IN_MXCSR
-// The register's flag bits are the FE_* values.
-static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08);
-constexpr unsigned watched_bits = watched_flags;
-
-void clear_fp_faults() { _mm_setcsr(_mm_getcsr() & ~watched_bits); }
-#else
-void clear_fp_faults() { std::feclearexcept(watched_flags); }
-#endif
-
 const char *fault_name(fault_kind kind) {
     switch (kind) {
     case fault_kind::division_by_zero:
@@ -46,6 +36,14 @@ arithmetic_fault::arithmetic_fault(fault_kind kind)
     : std::runtime_error(fault_name(kind)), kind_(kind) {}
 
 #ifdef VANTRELO_FLAGS_IN_MXCSR
+// The register's flag bits are the FE_* values.
+static_assert(FE_INVALID == 0x01 && FE_DIVBYZERO == 0x04 && FE_OVERFLOW == 0x08);
+
+namespace {
+constexpr unsigned watched_bits = watched_flags;
+void clear_fp_faults() { _mm_setcsr(_mm_getcsr() & ~watched_bits); }
+} // namespace
+
 int raised_fp_faults() { return static_cast<int>(_mm_getcsr() & watched_bits); }
 
 void raise_fp_faults(int faults) {
@@ -53,6 +51,10 @@ void raise_fp_faults(int faults) {
         _mm_setcsr(_mm_getcsr() | (static_cast<unsigned>(faults) & watched_bits));
 }
 #else
+namespace {
+void clear_fp_faults() { std::feclearexcept(watched_flags); }
+} // namespace
+
 int raised_fp_faults() { return std::fetestexcept(watched_flags); }
 
 void raise_fp_faults(int faults) {
