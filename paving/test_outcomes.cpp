@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdint>
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace vantrelo {
 
@@ -56,6 +58,19 @@ test_outcomes::~test_outcomes() {
 
 std::size_t test_outcomes::bytes() const { return slots_ != nullptr ? count_ * sizeof(slot) : 0; }
 
+// Maps the pages of the slots from first to end at once, as a growth is about to write them: the
+// growth runs while every other thread waits, and taking a fault per page there cost two to four
+// times as long. Where the system cannot, the pages are mapped as they are written.
+void test_outcomes::map_slots([[maybe_unused]] std::size_t first,
+                              [[maybe_unused]] std::size_t end) {
+#ifdef MADV_POPULATE_WRITE
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(slots_ + first) / page * page;
+    const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(slots_ + end);
+    madvise(reinterpret_cast<void *>(from), to - from, MADV_POPULATE_WRITE);
+#endif
+}
+
 // A set's place is its hash's among the sets, scaled: with more sets, what a set holds moves to the
 // same set or one further on. Moving the last slot first, every set it may move to has been moved
 // from already, but for what stayed there; where more than a set's slots come to one, the oldest
@@ -64,6 +79,7 @@ void test_outcomes::grow(std::size_t bytes) {
     const std::size_t count = std::min(slots_in(bytes, sizeof(slot), ways), reserved_);
     if (count <= count_)
         return;
+    map_slots(count_, count);
     for (std::size_t i = count_; i-- > 0;) {
         slot &s = slots_[i];
         if (s.tag == 0)

@@ -117,6 +117,7 @@ class test_outcomes {
     static slot &place_in(slot *set, const key &k);
     static slot &oldest_or_empty(slot *set);
     std::uint64_t now(keep_clock &clock);
+    void map_slots(std::size_t first, std::size_t end);
 
     slot *slots_ = nullptr;
     std::size_t reserved_ = 0; // slots
