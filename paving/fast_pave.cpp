@@ -73,12 +73,12 @@ unsigned threads_of(const pave_options &options) {
     return true;
 }
 
-// What one thread tests with: its pairs of the tree, its scratch space and the lists of its tests,
-// kept from one test to the next. No thread_local storage: see table_evaluator.
+// What one thread tests with: its claim of the tree's pairs, its scratch space and the lists of
+// its tests, kept from one test to the next. No thread_local storage: see table_evaluator.
 struct alignas(64) workspace {
-    workspace(std::size_t pairs, const compiled_table &table) : store(pairs), formulas(table) {}
+    workspace(pair_store &pairs, const compiled_table &table) : claim(pairs), formulas(table) {}
 
-    pair_store store;
+    pair_claim claim;
     spill_pairs spill;
     table_evaluator formulas;
     std::vector<const tree_node *> waiting;
@@ -131,7 +131,7 @@ bool gather(const image_tree &tree, workspace &w, const target_bounds &Y, double
             if (!meets(*n, Y))
                 break;
             if (n->width > eps) {
-                const node_pair &halves = tree.children(*n, w.store, w.spill, w.formulas);
+                const node_pair &halves = tree.children(*n, w.claim, w.spill, w.formulas);
                 w.waiting.push_back(&halves.half[0]);
                 n = &halves.half[1];
                 continue;
@@ -188,7 +188,7 @@ int tree_count(const image_tree &tree, workspace &w, const box &a, const outcome
     w.spill.clear();
     w.gathered_all = false;
     w.recalled = false;
-    w.own = tree.find(a, w.store, w.spill, w.formulas);
+    w.own = tree.find(a, w.claim, w.spill, w.formulas);
     // Finding the node may raise faults of nodes that the test itself would not read.
     const fp_fault_scope forget;
     if (w.own != nullptr) {
@@ -239,7 +239,7 @@ int half_count(const image_tree &tree, workspace &w, const box &half, const tree
                const outcome_recall &recall) {
     w.gathered_all = false;
     w.recalled = false;
-    w.own = tree.half_of(parent, half, w.store, w.spill, w.formulas);
+    w.own = tree.half_of(parent, half, w.claim, w.spill, w.formulas);
     if (w.own == nullptr)
         return unknown_degree;
     const tree_node *own = w.own;
@@ -381,14 +381,15 @@ class fast_engine {
     explicit fast_engine(const run_inputs &inputs)
         : rigorous_(inputs.formulas.rounding == rounding_mode::rigorous),
           epsilon_(inputs.options.epsilon),
+          most_pairs_(tree_budget(inputs.options) / kept_pair_bytes),
           table_(inputs.formulas.table(), inputs.formulas.rounding),
           tree_(inputs.domain, table_evaluator(table_)),
-          outcomes_(outcomes_first_bytes, outcome_part(tree_budget(inputs.options))), run_(inputs),
-          alone_(epsilon_), threads_(threads_of(inputs.options)),
-          window_(std::min<std::size_t>(4 * threads_, group_count / 2)),
-          most_pairs_(tree_budget(inputs.options) / kept_pair_bytes) {
+          outcomes_(outcomes_first_bytes, outcome_part(tree_budget(inputs.options))),
+          pairs_(store_budget(tree_pairs(0)), most_pairs_), run_(inputs), alone_(epsilon_),
+          threads_(threads_of(inputs.options)),
+          window_(std::min<std::size_t>(4 * threads_, group_count / 2)) {
         for (unsigned i = 0; i < threads_; ++i)
-            workspaces_.push_back(std::make_unique<workspace>(store_budget(tree_pairs(0)), table_));
+            workspaces_.push_back(std::make_unique<workspace>(pairs_, table_));
         // Telling the caller may throw too (out of memory): the helpers must not outlive this.
         try {
             start_helpers(threads_, inputs.options);
@@ -420,9 +421,12 @@ class fast_engine {
     const bool rigorous_;
     // Boxes no wider are drawn undecided without a test.
     const double epsilon_;
+    const std::size_t most_pairs_; // the tree's part of the memory budget, in pairs
     compiled_table table_;
     image_tree tree_;
     test_outcomes outcomes_;
+    // The tree's pairs but the root.
+    pair_store pairs_;
     // One per thread, the drawing thread's first.
     std::vector<std::unique_ptr<workspace>> workspaces_;
     paving_run run_;
@@ -439,7 +443,6 @@ class fast_engine {
     // Claims made ahead of the drawing, at most; fewer than the groups, so that a group's next
     // claim comes after its last one is drawn.
     const std::size_t window_;
-    const std::size_t most_pairs_; // the tree's part of the memory budget, in pairs
     // Set under share_mutex_ when the list is shared out.
     std::vector<std::unique_ptr<subtree_list>> groups_;
     std::vector<std::unique_ptr<settled_claim>> claims_; // claim c in claims_[c % window_]
@@ -727,7 +730,7 @@ class fast_engine {
             recall().keep(known_test(o.degree, 0), w);
         if (clean && o.degree == 0 && (w.gathered_all || w.recalled))
             test_halves(a, o.halves, w);
-        if (w.store.nearly_full())
+        if (pairs_.nearly_full())
             gate_.ask_renewal();
         return o;
     }
@@ -827,8 +830,9 @@ class fast_engine {
         const std::size_t part = outcome_part(pairs * kept_pair_bytes);
         if (found >= found_to_grow && part >= 2 * outcomes_.bytes())
             outcomes_.grow(part);
+        pairs_.reset(store_budget(pairs));
         for (const std::unique_ptr<workspace> &w : workspaces_)
-            w->store.reset(store_budget(pairs));
+            w->claim.drop();
     }
 
     // The pairs the tree may keep, with the store of outcomes: as many bytes as the work list,
@@ -839,10 +843,10 @@ class fast_engine {
         return std::min(std::max(list_bytes / kept_pair_bytes, floor), most_pairs_);
     }
 
-    // The pairs of each thread's store, of the tree's pairs: those the store of outcomes leaves.
+    // The store of pairs' budget, of the tree's pairs: those the store of outcomes leaves.
     std::size_t store_budget(std::size_t pairs) const {
         const std::size_t outcome_pairs = outcomes_.bytes() / kept_pair_bytes;
-        return (pairs - std::min(outcome_pairs, outcome_part(pairs))) / threads_;
+        return pairs - std::min(outcome_pairs, outcome_part(pairs));
     }
 };
 

@@ -184,25 +184,29 @@ image_tree::image_tree(const box &domain, const table_evaluator &formulas) {
     root_.flags |= tree_node::kept_bit | tree_node::nested_bit;
 }
 
+pair_store::pair_store(std::size_t budget, std::size_t most_pairs)
+    : blocks_(std::make_unique<pair_block[]>(most_pairs / block_pairs + 1)), budget_(budget) {}
+
 pair_store::~pair_store() {
     // A short last block is not the pool's size: it is freed with the store.
-    if (short_last_)
-        blocks_.pop_back();
-    pool().give(blocks_);
+    std::vector<pair_block> whole;
+    for (std::size_t b = 0; b + (short_last_ ? 1 : 0) < block_count_; ++b)
+        whole.push_back(std::move(blocks_[b]));
+    pool().give(whole);
 }
 
 std::size_t pair_store::block_bytes(std::size_t b) const {
     const std::size_t page = page_bytes();
     // A short block's last page may hold what follows it.
-    return short_last_ && b + 1 == blocks_.size() ? short_pairs_ * sizeof(node_pair) / page * page
-                                                  : huge_page_bytes;
+    return short_last_ && b + 1 == block_count_ ? short_pairs_ * sizeof(node_pair) / page * page
+                                                : huge_page_bytes;
 }
 
 // Gives the pages of the pairs past budget back to the system, as the store of outcomes takes
 // those bytes; they are mapped again, zeroed, if a later budget needs them.
 void pair_store::release_past(std::size_t budget) {
     const std::size_t page = page_bytes();
-    for (std::size_t b = budget / block_pairs; b < blocks_.size() && b * block_pairs < touched_;
+    for (std::size_t b = budget / block_pairs; b < block_count_ && b * block_pairs < touched_;
          ++b) {
         const std::size_t first = b * block_pairs;
         const std::size_t begin = (std::max(budget, first) - first) * sizeof(node_pair);
@@ -219,32 +223,53 @@ void pair_store::release_past(std::size_t budget) {
 // A short last block is dropped when the new budget needs more of it than it holds: it is made
 // again larger, or whole. Kept otherwise, it is not mapped afresh page by page at each renewal.
 void pair_store::reset(std::size_t budget) {
-    touched_ = std::max(touched_, used_);
-    if (short_last_ && budget > (blocks_.size() - 1) * block_pairs + short_pairs_) {
-        blocks_.pop_back();
+    touched_ = std::max(touched_, std::min(claimed_.load(std::memory_order_relaxed), budget_));
+    if (short_last_ && budget > (block_count_ - 1) * block_pairs + short_pairs_) {
+        blocks_[--block_count_].reset();
         short_last_ = false;
-        touched_ = std::min(touched_, blocks_.size() * block_pairs);
+        touched_ = std::min(touched_, block_count_ * block_pairs);
+        ready_.store(block_count_, std::memory_order_relaxed);
     }
     release_past(budget);
-    used_ = 0;
+    claimed_.store(0, std::memory_order_relaxed);
     budget_ = budget;
+}
+
+// Once the budget is spent, every test asks again: it reads the count rather than adding to it.
+std::size_t pair_store::claim() {
+    if (claimed_.load(std::memory_order_relaxed) >= budget_)
+        return budget_;
+    const std::size_t first = claimed_.fetch_add(claim_pairs, std::memory_order_relaxed);
+    if (first >= budget_)
+        return budget_;
+    make_blocks_to(std::min(first + claim_pairs, budget_));
+    return first;
 }
 
 // The last block holds only what is left of the budget, so that the store takes no more memory
 // than its budget says.
-node_pair *pair_store::allocate() {
-    if (used_ >= budget_)
-        return nullptr;
-    const std::size_t block = used_ / block_pairs;
-    if (block == blocks_.size()) {
-        const std::size_t left = budget_ - used_;
+void pair_store::make_blocks_to(std::size_t end) {
+    const std::size_t needed = (end + block_pairs - 1) / block_pairs;
+    if (ready_.load(std::memory_order_acquire) >= needed)
+        return;
+    std::lock_guard lock(make_mutex_);
+    while (block_count_ < needed) {
+        const std::size_t left = budget_ - block_count_ * block_pairs;
         short_last_ = left < block_pairs;
         short_pairs_ = left;
-        blocks_.push_back(short_last_ ? new_pair_block(left) : pool().take());
+        blocks_[block_count_++] = short_last_ ? new_pair_block(left) : pool().take();
     }
-    node_pair *pair = &blocks_[block][used_ % block_pairs];
-    ++used_;
-    return std::construct_at(pair);
+    ready_.store(block_count_, std::memory_order_release);
+}
+
+node_pair *pair_claim::allocate() {
+    if (next_ == end_) {
+        next_ = store_.claim();
+        end_ = std::min(next_ + pair_store::claim_pairs, store_.budget_);
+        if (next_ == end_)
+            return nullptr;
+    }
+    return std::construct_at(store_.pair_at(next_++));
 }
 
 node_pair *spill_pairs::take() {
@@ -262,10 +287,10 @@ void spill_pairs::clear() {
         pairs_.resize(kept_pairs);
 }
 
-const node_pair *image_tree::make_children(const tree_node &n, pair_store &store,
+const node_pair *image_tree::make_children(const tree_node &n, pair_claim &claim,
                                            spill_pairs &spill,
                                            const table_evaluator &formulas) const {
-    node_pair *pair = n.kept() ? store.allocate() : nullptr;
+    node_pair *pair = n.kept() ? claim.allocate() : nullptr;
     if (pair == nullptr) {
         node_pair *made = spill.take();
         split(*made, n, formulas);
@@ -273,14 +298,14 @@ const node_pair *image_tree::make_children(const tree_node &n, pair_store &store
     }
     pair->half[0].flags = pair->half[1].flags = tree_node::kept_bit;
     split(*pair, n, formulas);
-    // A pair that loses the race stays unused in its store.
+    // A pair that loses the race stays unused in the store.
     node_pair *made = nullptr;
     return n.children.compare_exchange_strong(made, pair, std::memory_order_acq_rel) ? pair : made;
 }
 
-const tree_node *image_tree::half_of(const tree_node &n, const box &a, pair_store &store,
+const tree_node *image_tree::half_of(const tree_node &n, const box &a, pair_claim &claim,
                                      spill_pairs &spill, const table_evaluator &formulas) const {
-    const node_pair &halves = children(n, store, spill, formulas);
+    const node_pair &halves = children(n, claim, spill, formulas);
     for (const tree_node &half : halves.half) {
         if (same_region(half, a))
             return &half;
@@ -290,14 +315,14 @@ const tree_node *image_tree::half_of(const tree_node &n, const box &a, pair_stor
 
 // The halves share every bound but the one cut, so a box of the tree lies in the upper half when
 // its lower bounds are not below the upper half's.
-const tree_node *image_tree::find(const box &a, pair_store &store, spill_pairs &spill,
+const tree_node *image_tree::find(const box &a, pair_claim &claim, spill_pairs &spill,
                                   const table_evaluator &formulas) const {
     const double w = width(a);
     const tree_node *n = &root_;
     while (!same_region(*n, a)) {
         if (!(n->width > w))
             return nullptr;
-        const node_pair &halves = children(*n, store, spill, formulas);
+        const node_pair &halves = children(*n, claim, spill, formulas);
         const tree_node &upper = halves.half[1];
         const bool in_upper =
             a[1].lower() >= upper.region_lower(0) && a[2].lower() >= upper.region_lower(1);

@@ -2,8 +2,7 @@
 // preimage tests of one run: every test bisects the same domain the same way, only its target
 // changes. Children are made once, by whichever thread first needs them, and never change.
 //
-// Every thread takes the pairs it makes from a store of its own, so that no two threads write to
-// the same cache line: a line written by one core and read by another moves between their caches.
+// The threads take the pairs they make from one store, each in runs of its own (pair_claim).
 //
 // Arithmetic faults raised while a node was made are kept with it and raised again each time the
 // node is read, so a test that reads a kept node raises what it would have raised computing it.
@@ -17,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace vantrelo {
@@ -138,38 +138,72 @@ struct pair_block_free {
 };
 using pair_block = std::unique_ptr<node_pair[], pair_block_free>;
 
-// The pairs one thread keeps, in blocks that die with the store: no pair is ever freed on its own.
+// The pairs the tree keeps, shared by the threads, in blocks that die with the store: no pair is
+// ever freed on its own. Each thread takes its pairs through a pair_claim, in runs of claim_pairs
+// neighbours, so that no two threads write to the same cache line (a line written by one core and
+// read by another moves between their caches), while the budget stays one for all: a thread that
+// makes more nodes than another takes more of it, and the tree is renewed when the whole budget is
+// nearly spent, not when one thread's share is.
 class pair_store {
   public:
     // As many pairs as one huge page of memory holds (2 MB).
     static constexpr std::size_t huge_page_bytes = std::size_t{2} << 20;
     static constexpr std::size_t block_pairs = huge_page_bytes / sizeof(node_pair);
+    // The pairs a thread claims at once: 44 KB.
+    static constexpr std::size_t claim_pairs = 256;
 
-    // budget bounds the pairs kept, at kept_pair_bytes a pair.
-    explicit pair_store(std::size_t budget) : budget_(budget) {}
+    // budget bounds the pairs kept, at kept_pair_bytes a pair, and no budget may pass most_pairs.
+    pair_store(std::size_t budget, std::size_t most_pairs);
     pair_store(const pair_store &) = delete;
     pair_store &operator=(const pair_store &) = delete;
     // Leaves its blocks to the next pavings, up to a bound.
     ~pair_store();
-    // A fresh pair, or null once the budget is spent.
-    node_pair *allocate();
     // Seven eighths of the budget spent: the tests under way still find room for what they make
-    // while the tree is renewed.
-    bool nearly_full() const { return used_ >= budget_ - budget_ / 8; }
+    // while the tree is renewed. Read by every thread.
+    bool nearly_full() const {
+        return claimed_.load(std::memory_order_relaxed) >= budget_ - budget_ / 8;
+    }
     // Takes back every pair it gave, to give them again afresh under a new budget; nothing may
-    // read them any more.
+    // read them any more, nor take any, and every claim must be dropped.
     void reset(std::size_t budget);
 
   private:
+    friend class pair_claim;
+    // The first of the next claim_pairs pairs (or fewer, up to the budget), their blocks made;
+    // the budget when it is spent.
+    std::size_t claim();
+    node_pair *pair_at(std::size_t i) const { return &blocks_[i / block_pairs][i % block_pairs]; }
+    // Makes the blocks up to the one that holds pair end - 1.
+    void make_blocks_to(std::size_t end);
     // The bytes of block b that pages may be given back in.
     std::size_t block_bytes(std::size_t b) const;
     void release_past(std::size_t budget);
-    std::vector<pair_block> blocks_;
+    // Holds a block for every budget up to most_pairs, and never moves, so that the threads read
+    // the blocks made while others are made.
+    std::unique_ptr<pair_block[]> blocks_;
+    std::size_t block_count_ = 0;       // blocks made, changed under make_mutex_
+    std::atomic<std::size_t> ready_{0}; // and published
+    std::mutex make_mutex_;
     bool short_last_ = false;     // the last block holds fewer than block_pairs
     std::size_t short_pairs_ = 0; // and so many
     std::size_t touched_ = 0;     // the pairs whose pages may be mapped: the first ones
-    std::size_t used_ = 0;
     std::size_t budget_;
+    // Pairs claimed under this budget: past it once the budget is spent.
+    alignas(64) std::atomic<std::size_t> claimed_{0};
+};
+
+// The run of pairs one thread has claimed from the store and not yet given.
+class pair_claim {
+  public:
+    explicit pair_claim(pair_store &store) : store_(store) {}
+    // A fresh pair, or null once the store's budget is spent.
+    node_pair *allocate();
+    // Gives up the rest of the run, as the store is reset.
+    void drop() { next_ = end_ = 0; }
+
+  private:
+    pair_store &store_;
+    std::size_t next_ = 0, end_ = 0;
 };
 
 // The pairs that one thread makes for one test and drops at its end: past the tree's budget, every
@@ -196,30 +230,30 @@ class image_tree {
 
     const tree_node &root() const { return root_; }
     // Drops every node but the root, whose children are made again as tests need them, with the
-    // same bits. Nothing may read the tree meanwhile; the stores must be reset too.
+    // same bits. Nothing may read the tree meanwhile; the store of pairs must be reset too.
     void drop_nodes() { root_.children.store(nullptr, std::memory_order_relaxed); }
-    // The halves of n, new ones taken from store; those the tree does not keep (below a node it
+    // The halves of n, new ones taken through claim; those the tree does not keep (below a node it
     // does not keep, or past the store's budget) are owned by spill until the test ends.
-    const node_pair &children(const tree_node &n, pair_store &store, spill_pairs &spill,
+    const node_pair &children(const tree_node &n, pair_claim &claim, spill_pairs &spill,
                               const table_evaluator &formulas) const {
         const node_pair *made = n.children.load(std::memory_order_acquire);
         if (made == nullptr)
-            made = make_children(n, store, spill, formulas);
+            made = make_children(n, claim, spill, formulas);
         if (made->half[0].split_faults != 0)
             raise_fp_faults(made->half[0].split_faults);
         return *made;
     }
 
     // The half of n whose region is a, made as children() makes it; null when neither is.
-    const tree_node *half_of(const tree_node &n, const box &a, pair_store &store,
+    const tree_node *half_of(const tree_node &n, const box &a, pair_claim &claim,
                              spill_pairs &spill, const table_evaluator &formulas) const;
     // The node whose region is a, made as needed as children() makes nodes, with the faults that
     // raises; null when a is not a box of the tree.
-    const tree_node *find(const box &a, pair_store &store, spill_pairs &spill,
+    const tree_node *find(const box &a, pair_claim &claim, spill_pairs &spill,
                           const table_evaluator &formulas) const;
 
   private:
-    const node_pair *make_children(const tree_node &n, pair_store &store, spill_pairs &spill,
+    const node_pair *make_children(const tree_node &n, pair_claim &claim, spill_pairs &spill,
                                    const table_evaluator &formulas) const;
 
     tree_node root_;

@@ -28,8 +28,8 @@ for target in formula evaluation run; do
 done
 
 # ThreadSanitizer, in a build of its own (it cannot share one with AddressSanitizer): the tests
-# where threads share data, the engine's helpers, the parser on two threads and the window's
-# worker.
+# where threads share data, the engine's helpers, the tree's store of pairs, the parser on two
+# threads and the window's worker.
 tsan=build-tsan
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$debug_flags" \
@@ -38,6 +38,6 @@ cmake --build "$tsan" --target paving_tests app_tests expr_tests
 export TSAN_OPTIONS="halt_on_error=1:exitcode=86:suppressions=$(pwd)/tests/sanitizers/tsan.supp"
 # The three examples in both modes and the fine boxes share their threading with the random maps
 # and the tree's spent budget, and would double the stage's time.
-"$tsan/tests/paving/paving_tests" --gtest_filter='Engines.*:-Engines.TheThreeExamples:Engines.TheThreeExamplesRigorous:Engines.FineBoxesWithTheTreeBudgetSpent'
+"$tsan/tests/paving/paving_tests" --gtest_filter='Engines.*:PairStore.ThreadsShareOneBudget:-Engines.TheThreeExamples:Engines.TheThreeExamplesRigorous:Engines.FineBoxesWithTheTreeBudgetSpent'
 "$tsan/tests/expr/expr_tests" --gtest_filter='*Threads*'
 QT_QPA_PLATFORM=offscreen "$tsan/tests/app/app_tests"

@@ -3,49 +3,82 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace vantrelo {
 namespace {
 
 // Takes pairs until the store refuses, marking each as a test's node would be; returns how many.
-std::size_t take_all(pair_store &store, std::set<node_pair *> &seen) {
+std::size_t take_all(pair_claim &claim, std::vector<node_pair *> &seen) {
     std::size_t taken = 0;
-    while (node_pair *pair = store.allocate()) {
+    while (node_pair *pair = claim.allocate()) {
         EXPECT_EQ(pair->half[0].flags, 0) << "pair " << taken << " is not fresh";
         EXPECT_EQ(pair->half[1].children.load(), nullptr) << "pair " << taken << " is not fresh";
         pair->half[0].flags = tree_node::kept_bit;
         pair->half[1].children.store(pair);
-        seen.insert(pair);
+        seen.push_back(pair);
         ++taken;
     }
     return taken;
 }
 
 // Budgets that end inside a block, then grow past it and shrink again, as a run's renewals set
-// them: every pair given is distinct, fresh, within the budget, and the store refuses past it
-// (a short last block kept under a larger budget would be written past its end).
+// them, taken by one claim and by two in turn: every pair given is distinct, fresh, within the
+// budget, and the store refuses past it (a short last block kept under a larger budget would be
+// written past its end).
 TEST(PairStore, GivesItsBudgetUnderEachRenewal) {
     constexpr std::size_t block = pair_store::block_pairs;
     const std::size_t budgets[] = {block / 2 + 3, 2 * block + 5, block + 1, 2 * block + 5, 7};
-    pair_store store(budgets[0]);
+    pair_store store(budgets[0], 2 * block + 5);
+    pair_claim first(store), second(store);
     for (const std::size_t budget : budgets) {
         SCOPED_TRACE(budget);
         store.reset(budget);
+        first.drop();
+        second.drop();
         EXPECT_FALSE(store.nearly_full());
-        std::set<node_pair *> seen;
-        EXPECT_EQ(take_all(store, seen), budget);
-        EXPECT_EQ(seen.size(), budget);
+        std::vector<node_pair *> seen;
+        // The second claim's run is taken while the first one's is unspent.
+        ASSERT_NE(first.allocate(), nullptr);
+        const std::size_t taken = 1 + take_all(second, seen) + take_all(first, seen);
+        EXPECT_EQ(taken, budget);
+        EXPECT_EQ(std::set<node_pair *>(seen.begin(), seen.end()).size(), budget - 1);
         EXPECT_TRUE(store.nearly_full());
     }
 }
 
-// Seven eighths of the budget spent asks for a renewal while room is left for the tests under way.
+// Threads that take pairs at once, as the tests do, share one budget: they get all of it between
+// them, each pair once, whichever thread makes the blocks they lie in.
+TEST(PairStore, ThreadsShareOneBudget) {
+    const std::size_t budget = 3 * pair_store::block_pairs + 17;
+    pair_store store(budget, budget);
+    std::vector<node_pair *> seen[4];
+    std::vector<std::thread> threads;
+    for (std::vector<node_pair *> &own : seen) {
+        threads.emplace_back([&store, &own] {
+            pair_claim claim(store);
+            take_all(claim, own);
+        });
+    }
+    for (std::thread &t : threads)
+        t.join();
+    std::set<node_pair *> all;
+    for (const std::vector<node_pair *> &own : seen)
+        all.insert(own.begin(), own.end());
+    EXPECT_EQ(all.size(), budget);
+}
+
+// Seven eighths of the budget claimed asks for a renewal while room is left for the tests under
+// way; a thread claims pair_store::claim_pairs at a time.
 TEST(PairStore, NearlyFullAtSevenEighths) {
-    pair_store store(800);
-    for (int i = 0; i < 699; ++i)
-        ASSERT_NE(store.allocate(), nullptr);
+    constexpr std::size_t run = pair_store::claim_pairs;
+    pair_store store(16 * run, 16 * run);
+    pair_claim claim(store);
+    for (std::size_t i = 0; i < 13 * run; ++i)
+        ASSERT_NE(claim.allocate(), nullptr);
     EXPECT_FALSE(store.nearly_full());
-    ASSERT_NE(store.allocate(), nullptr);
+    ASSERT_NE(claim.allocate(), nullptr);
     EXPECT_TRUE(store.nearly_full());
 }
 
