@@ -1,17 +1,21 @@
 #!/bin/sh
 # Fine pavings: each example at epsilon 0.001 halved six times, timed with /usr/bin/time (wall
-# seconds and peak resident memory): the fast engine's cells the best of three command-line runs,
-# taken in three rounds over all the widths, the reference engine's one run, down to 6.25e-5,
+# seconds and peak resident memory): the fast engine's cells the best of five command-line runs,
+# taken in five rounds over all the widths, the reference engine's one run, down to 6.25e-5,
 # where one run of it takes half a minute. Prints a Markdown table per example: time and peak
 # memory of both engines, the fast engine's growth per halving, the ratio and the boxes per
-# colour; then, from 6.25e-5 down, the fast engine on one thread and on two (the best of three
+# colour; then, from 6.25e-5 down, the fast engine on one thread and on two (the best of five
 # runs each, taken in turn and in rounds over the widths), and its speed-up, beside what this
 # machine's cores give at that moment: two runs on one thread each at once, against one alone.
 # Usage: bench/run-fine.sh [BUILD_DIR] [THREADS]   (default: build, one thread per core)
+# RUNS=N sets the runs of each cell of the fast engine (five unless told): this virtual machine's
+# slow spells made the cores' own gain range from 1.64 to 3.13 within one run of the script, and
+# the best of three runs still fell on them.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 threads=${2:-0}
+runs=${RUNS:-5}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
@@ -38,12 +42,12 @@ measure() {
         '{ printf "%.3f %.1f %s", ns / 1e9, $1 / 1024, colours }' time.txt
 }
 
-# Three runs of the fast engine at every width of the example $1, into fast-EPSILON.txt: in three
-# rounds over the widths, so that a slow spell of a shared machine falls on one run of several
+# The runs of the fast engine at every width of the example $1, into fast-EPSILON.txt: in rounds
+# over the widths, so that a slow spell of a shared machine falls on one run of several
 # widths rather than on every run of one, whose growth per halving it would make jump.
 measure_rounds() {
     rm -f fast-*.txt
-    for run in 1 2 3; do
+    for run in $(seq "$runs"); do
         for epsilon in $epsilons; do
             measure "$1" "$epsilon" $(thread_option) >>"fast-$epsilon.txt"
             echo >>"fast-$epsilon.txt"
@@ -67,13 +71,13 @@ thread_option() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# Three runs on one thread and three on two at each width of thread_widths for the example $1,
-# as "EPSILON THREADS SECONDS" lines into threads.txt: in three rounds over the widths, the runs
+# The runs on one thread and on two at each width of thread_widths for the example $1, as
+# "EPSILON THREADS SECONDS" lines into threads.txt: in rounds over the widths, the runs
 # on one thread and on two taken in turn, so that a slow spell of the machine falls on both alike
 # and on one run of several widths.
 measure_thread_rounds() {
     : >threads.txt
-    for run in 1 2 3; do
+    for run in $(seq "$runs"); do
         for epsilon in $thread_widths; do
             for count in 1 2; do
                 echo "$epsilon $count $(measure "$1" "$epsilon" --threads $count | cut -d' ' -f1)" \
@@ -97,11 +101,11 @@ single_run() {
 }
 
 # What two cores give this machine at the moment, for runs of this kind: one run on one thread
-# alone ($3 seconds, the best of three) against the least mean of two such runs at once, as the
+# alone ($3 seconds, the best of the runs) against the least mean of two such runs at once, as the
 # speed-up of two threads over one that would follow. A virtual machine's second core may share
 # its hardware with another machine's; no program's speed-up can pass this figure.
 two_core_gain() {
-    at_once=$(for run in 1 2 3; do
+    at_once=$(for run in $(seq "$runs"); do
         single_run "$1" "$2" first >first.txt &
         single_run "$1" "$2" second >second.txt
         wait
