@@ -14,6 +14,7 @@
 #include "interval/box.h"
 #include "interval/eval.h"
 #include "interval/interval.h"
+#include "paving/cache_line_allocator.h"
 
 #include <cstdint>
 #include <map>
@@ -88,14 +89,15 @@ class compiled_program {
     rounding_mode mode_ = rounding_mode::nearest;
     int first_ = 0;
     std::vector<instruction> code_;
-    std::vector<int> outputs_;
+    // Read at every evaluation by every thread, as the arrays below: see cache_line_allocator.
+    line_vector<int> outputs_;
     std::map<instruction_key, int> known_;
     // The program as run, from code_: the variables' and constants' slots written first, then
     // the steps in order, with no choice of kind per instruction.
-    std::vector<int> x_slots_;
-    std::vector<int> y_slots_;
-    std::vector<placed_constant> constants_;
-    std::vector<runnable_step> steps_;
+    line_vector<int> x_slots_;
+    line_vector<int> y_slots_;
+    line_vector<placed_constant> constants_;
+    line_vector<runnable_step> steps_;
 };
 
 // The six formulas of a run, F1, F2, dF1/dx, dF1/dy, dF2/dx, dF2/dy, compiled as two programs.
@@ -131,7 +133,7 @@ class compiled_table {
 class table_evaluator {
   public:
     explicit table_evaluator(const compiled_table &table)
-        : table_(&table), scratch_(table.slots() + 2 * guard_slots) {}
+        : table_(&table), scratch_(table.slots()) {}
     box image(const box &b) const { return table_->image(b, slots()); }
     box jacobian(const box &b) const { return table_->jacobian(b, slots()); }
     void image_pair(const box &a, const box &b, box &image_a, box &image_b) const {
@@ -140,14 +142,11 @@ class table_evaluator {
     rounding_mode rounding() const { return table_->rounding(); }
 
   private:
-    // Unused slots on either side keep the scratch space off the cache lines of whatever is
-    // allocated next to it, such as another thread's evaluator: written at every step, a shared
-    // line would move between the cores each time.
-    static constexpr std::size_t guard_slots = 64 / sizeof(interval) + 1;
-    interval *slots() const { return scratch_.data() + guard_slots; }
+    interval *slots() const { return scratch_.data(); }
 
     const compiled_table *table_;
-    mutable std::vector<interval> scratch_;
+    // Written at every step: see cache_line_allocator.
+    mutable line_vector<interval> scratch_;
 };
 
 } // namespace vantrelo
