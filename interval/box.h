@@ -67,14 +67,21 @@ inline int widest_component(const box &b) {
 
 inline double width(const box &b) { return b[widest_component(b)].width(); }
 
-// Cuts b at the midpoint of its widest component; both halves keep b's empty flag.
-inline void bisect(const box &b, box &lower_half, box &upper_half) {
-    const int k = widest_component(b);
-    const double m = b[k].midpoint();
-    lower_half = b;
-    upper_half = b;
+// What bisect makes of a box that both halves hold already. A caller that builds the box in each
+// half saves a copy, whose loads of the flags, just written a byte at a time, would wait for every
+// store before them to reach the cache.
+inline void cut_widest(box &lower_half, box &upper_half) {
+    const int k = widest_component(lower_half);
+    const double m = lower_half[k].midpoint();
     lower_half[k].set_upper(m);
     upper_half[k].set_lower(m);
+}
+
+// Cuts b at the midpoint of its widest component; both halves keep b's empty flag.
+inline void bisect(const box &b, box &lower_half, box &upper_half) {
+    lower_half = b;
+    upper_half = b;
+    cut_widest(lower_half, upper_half);
 }
 // The point box at the component midpoints, never flagged empty.
 box midpoint(const box &b);

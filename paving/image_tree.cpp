@@ -150,8 +150,8 @@ void mark_nested(node_pair &pair, const tree_node &parent) {
 // was raised before the pair either. Otherwise the pair is made again part by part from clear
 // flags to tell whose they are, and what was raised stays raised.
 void fill_pair(node_pair &pair, const tree_node &n, const table_evaluator &formulas) {
-    box lower_half, upper_half;
-    bisect(n.region(), lower_half, upper_half);
+    box lower_half = n.region(), upper_half = n.region();
+    cut_widest(lower_half, upper_half);
     box images[2];
     formulas.image_pair(lower_half, upper_half, images[0], images[1]);
     fill_values(pair.half[0], lower_half, images[0]);
