@@ -76,7 +76,8 @@ unsigned threads_of(const pave_options &options) {
 // What one thread tests with: its claim of the tree's pairs, its scratch space and the lists of
 // its tests, kept from one test to the next. No thread_local storage: see table_evaluator.
 struct alignas(64) workspace {
-    workspace(pair_store &pairs, const compiled_table &table) : claim(pairs), formulas(table) {}
+    workspace(pair_store &pairs, unsigned thread, const compiled_table &table)
+        : claim(pairs, thread), formulas(table) {}
 
     pair_claim claim;
     spill_pairs spill;
@@ -389,7 +390,7 @@ class fast_engine {
           threads_(threads_of(inputs.options)),
           window_(std::min<std::size_t>(4 * threads_, group_count / 2)) {
         for (unsigned i = 0; i < threads_; ++i)
-            workspaces_.push_back(std::make_unique<workspace>(pairs_, table_));
+            workspaces_.push_back(std::make_unique<workspace>(pairs_, i, table_));
         // Telling the caller may throw too (out of memory): the helpers must not outlive this.
         try {
             start_helpers(threads_, inputs.options);

@@ -185,7 +185,11 @@ image_tree::image_tree(const box &domain, const table_evaluator &formulas) {
 }
 
 pair_store::pair_store(std::size_t budget, std::size_t most_pairs)
-    : blocks_(std::make_unique<pair_block[]>(most_pairs / block_pairs + 1)), budget_(budget) {}
+    : blocks_(std::make_unique<pair_block[]>(most_pairs / block_pairs + 1)), budget_(budget),
+      runs_(std::make_unique<std::atomic<run_state>[]>(most_pairs / claim_pairs + 1)) {
+    for (std::size_t r = 0; r <= most_pairs / claim_pairs; ++r)
+        runs_[r].store(no_owner, std::memory_order_relaxed);
+}
 
 pair_store::~pair_store() {
     // A short last block is not the pool's size: it is freed with the store.
@@ -232,18 +236,44 @@ void pair_store::reset(std::size_t budget) {
     }
     release_past(budget);
     claimed_.store(0, std::memory_order_relaxed);
+    taken_.store(0, std::memory_order_relaxed);
     budget_ = budget;
+    ++renewal_;
 }
 
 // Once the budget is spent, every test asks again: it reads the count rather than adding to it.
-std::size_t pair_store::claim() {
-    if (claimed_.load(std::memory_order_relaxed) >= budget_)
-        return budget_;
-    const std::size_t first = claimed_.fetch_add(claim_pairs, std::memory_order_relaxed);
-    if (first >= budget_)
-        return budget_;
-    make_blocks_to(std::min(first + claim_pairs, budget_));
-    return first;
+// Every run that the count passes is taken, by this claim or before it: none is left behind.
+std::size_t pair_store::claim(unsigned owner) {
+    while (claimed_.load(std::memory_order_relaxed) < budget_) {
+        const std::size_t first = claimed_.fetch_add(claim_pairs, std::memory_order_relaxed);
+        if (first >= budget_)
+            break;
+        if (take(first / claim_pairs, owner))
+            return first;
+    }
+    return budget_;
+}
+
+std::size_t pair_store::claim_own(std::size_t &below, unsigned owner) {
+    while (below > 0) {
+        --below;
+        const run_state state = runs_[below].load(std::memory_order_relaxed);
+        if ((state & no_owner) == owner && take(below, owner))
+            return below * claim_pairs;
+    }
+    return budget_;
+}
+
+bool pair_store::take(std::size_t r, unsigned owner) {
+    run_state state = runs_[r].load(std::memory_order_relaxed);
+    if (state >> 16 == renewal_ || !runs_[r].compare_exchange_strong(state, renewal_ << 16 | owner,
+                                                                     std::memory_order_relaxed)) {
+        return false;
+    }
+    const std::size_t end = std::min((r + 1) * claim_pairs, budget_);
+    taken_.fetch_add(end - r * claim_pairs, std::memory_order_relaxed);
+    make_blocks_to(end);
+    return true;
 }
 
 // The last block holds only what is left of the budget, so that the store takes no more memory
@@ -264,7 +294,9 @@ void pair_store::make_blocks_to(std::size_t end) {
 
 node_pair *pair_claim::allocate() {
     if (next_ == end_) {
-        next_ = store_.claim();
+        next_ = store_.claim_own(own_below_, owner_);
+        if (next_ == store_.budget_)
+            next_ = store_.claim(owner_);
         end_ = std::min(next_ + pair_store::claim_pairs, store_.budget_);
         if (next_ == end_)
             return nullptr;

@@ -144,6 +144,10 @@ using pair_block = std::unique_ptr<node_pair[], pair_block_free>;
 // read by another moves between their caches), while the budget stays one for all: a thread that
 // makes more nodes than another takes more of it, and the tree is renewed when the whole budget is
 // nearly spent, not when one thread's share is.
+//
+// After a renewal, a thread takes back the runs it took before, the last first, while runs not yet
+// taken go up from the first: a run that another core wrote last would have each of its lines
+// fetched from that core's cache before the thread could write it.
 class pair_store {
   public:
     // As many pairs as one huge page of memory holds (2 MB).
@@ -161,7 +165,7 @@ class pair_store {
     // Seven eighths of the budget spent: the tests under way still find room for what they make
     // while the tree is renewed. Read by every thread.
     bool nearly_full() const {
-        return claimed_.load(std::memory_order_relaxed) >= budget_ - budget_ / 8;
+        return taken_.load(std::memory_order_relaxed) >= budget_ - budget_ / 8;
     }
     // Takes back every pair it gave, to give them again afresh under a new budget; nothing may
     // read them any more, nor take any, and every claim must be dropped.
@@ -169,9 +173,20 @@ class pair_store {
 
   private:
     friend class pair_claim;
-    // The first of the next claim_pairs pairs (or fewer, up to the budget), their blocks made;
-    // the budget when it is spent.
-    std::size_t claim();
+    // A run's state: the renewal under which it was last taken, times 2^16, plus the thread that
+    // took it (no_owner before any did).
+    using run_state = std::uint64_t;
+    static constexpr run_state no_owner = 0xffff;
+
+    // The first pair of the first run not yet taken under this budget, for owner, its blocks made;
+    // the budget when every run is taken.
+    std::size_t claim(unsigned owner);
+    // The same among the runs below run below that owner took last, the last first: below moves
+    // down to the run taken, or to 0.
+    std::size_t claim_own(std::size_t &below, unsigned owner);
+    // Takes run r for owner unless it was taken under this budget: false then.
+    bool take(std::size_t r, unsigned owner);
+    std::size_t runs_in_budget() const { return (budget_ + claim_pairs - 1) / claim_pairs; }
     node_pair *pair_at(std::size_t i) const { return &blocks_[i / block_pairs][i % block_pairs]; }
     // Makes the blocks up to the one that holds pair end - 1.
     void make_blocks_to(std::size_t end);
@@ -188,22 +203,34 @@ class pair_store {
     std::size_t short_pairs_ = 0; // and so many
     std::size_t touched_ = 0;     // the pairs whose pages may be mapped: the first ones
     std::size_t budget_;
-    // Pairs claimed under this budget: past it once the budget is spent.
+    std::unique_ptr<std::atomic<run_state>[]> runs_; // for every budget up to most_pairs
+    run_state renewal_ = 1;                          // renewals, counting the first budget
+    // The first pair of the next run not yet looked at from the first: past the budget once
+    // every run is taken; and the pairs taken under this budget.
     alignas(64) std::atomic<std::size_t> claimed_{0};
+    std::atomic<std::size_t> taken_{0};
 };
 
 // The run of pairs one thread has claimed from the store and not yet given.
 class pair_claim {
   public:
-    explicit pair_claim(pair_store &store) : store_(store) {}
+    // owner tells the claims of the threads apart; the threads past 65,534 share one.
+    pair_claim(pair_store &store, unsigned owner)
+        : store_(store), owner_(std::min<unsigned>(owner, pair_store::no_owner - 1)) {}
     // A fresh pair, or null once the store's budget is spent.
     node_pair *allocate();
-    // Gives up the rest of the run, as the store is reset.
-    void drop() { next_ = end_ = 0; }
+    // Gives up the rest of the run, as the store is reset, and looks again at the runs it took
+    // before.
+    void drop() {
+        next_ = end_ = 0;
+        own_below_ = store_.runs_in_budget();
+    }
 
   private:
     pair_store &store_;
+    const unsigned owner_;
     std::size_t next_ = 0, end_ = 0;
+    std::size_t own_below_ = 0; // the runs it may have taken before lie below this one
 };
 
 // The pairs that one thread makes for one test and drops at its end: past the tree's budget, every

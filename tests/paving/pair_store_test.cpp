@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <thread>
 #include <vector>
@@ -31,7 +32,7 @@ TEST(PairStore, GivesItsBudgetUnderEachRenewal) {
     constexpr std::size_t block = pair_store::block_pairs;
     const std::size_t budgets[] = {block / 2 + 3, 2 * block + 5, block + 1, 2 * block + 5, 7};
     pair_store store(budgets[0], 2 * block + 5);
-    pair_claim first(store), second(store);
+    pair_claim first(store, 0), second(store, 1);
     for (const std::size_t budget : budgets) {
         SCOPED_TRACE(budget);
         store.reset(budget);
@@ -55,9 +56,9 @@ TEST(PairStore, ThreadsShareOneBudget) {
     pair_store store(budget, budget);
     std::vector<node_pair *> seen[4];
     std::vector<std::thread> threads;
-    for (std::vector<node_pair *> &own : seen) {
-        threads.emplace_back([&store, &own] {
-            pair_claim claim(store);
+    for (unsigned owner = 0; owner < 4; ++owner) {
+        threads.emplace_back([&store, &own = seen[owner], owner] {
+            pair_claim claim(store, owner);
             take_all(claim, own);
         });
     }
@@ -69,12 +70,46 @@ TEST(PairStore, ThreadsShareOneBudget) {
     EXPECT_EQ(all.size(), budget);
 }
 
+// After a renewal, each claim takes back the runs it took before, while it has any, and the
+// runs no claim took go to either: the pairs a core wrote last are its own to write again.
+TEST(PairStore, ClaimsTakeBackTheirRunsAfterARenewal) {
+    constexpr std::size_t run = pair_store::claim_pairs;
+    pair_store store(6 * run, 6 * run);
+    pair_claim first(store, 0), second(store, 1);
+    std::set<node_pair *> firsts, seconds;
+    // Runs taken in turn: the first claim's are the first, third and fifth.
+    for (int i = 0; i < 3; ++i) {
+        for (std::size_t k = 0; k < run; ++k)
+            firsts.insert(first.allocate());
+        for (std::size_t k = 0; k < run; ++k)
+            seconds.insert(second.allocate());
+    }
+    store.reset(6 * run);
+    first.drop();
+    second.drop();
+    // The second claim starts first and takes more than it had: its three runs, then the first
+    // claim's that no one has taken back yet.
+    std::vector<node_pair *> taken;
+    for (std::size_t k = 0; k < 4 * run; ++k)
+        taken.push_back(second.allocate());
+    for (std::size_t k = 0; k < 3 * run; ++k)
+        EXPECT_TRUE(seconds.count(taken[k])) << "pair " << k;
+    for (std::size_t k = 3 * run; k < 4 * run; ++k)
+        EXPECT_TRUE(firsts.count(taken[k])) << "pair " << k;
+    // The first claim gets back what is left of its own, then nothing.
+    const std::size_t left = take_all(first, taken);
+    EXPECT_EQ(left, 2 * run);
+    EXPECT_TRUE(std::all_of(taken.begin() + 4 * run, taken.end(),
+                            [&](node_pair *p) { return firsts.count(p) == 1; }));
+    EXPECT_EQ(std::set<node_pair *>(taken.begin(), taken.end()).size(), 6 * run);
+}
+
 // Seven eighths of the budget claimed asks for a renewal while room is left for the tests under
 // way; a thread claims pair_store::claim_pairs at a time.
 TEST(PairStore, NearlyFullAtSevenEighths) {
     constexpr std::size_t run = pair_store::claim_pairs;
     pair_store store(16 * run, 16 * run);
-    pair_claim claim(store);
+    pair_claim claim(store, 0);
     for (std::size_t i = 0; i < 13 * run; ++i)
         ASSERT_NE(claim.allocate(), nullptr);
     EXPECT_FALSE(store.nearly_full());
