@@ -23,8 +23,9 @@ template <typename T> struct cache_line_allocator {
     T *allocate(std::size_t n) {
         return static_cast<T *>(::operator new (bytes(n), std::align_val_t{cache_line_bytes}));
     }
-    void deallocate(T *p, std::size_t n) {
-        ::operator delete (p, bytes(n), std::align_val_t{cache_line_bytes});
+    // Unsized: clang declares the sized forms only with -fsized-deallocation.
+    void deallocate(T *p, std::size_t) {
+        ::operator delete (p, std::align_val_t{cache_line_bytes});
     }
     friend bool operator==(const cache_line_allocator &, const cache_line_allocator &) {
         return true;
