@@ -77,8 +77,9 @@ unsigned threads_of(const pave_options &options) {
 // its tests, kept from one test to the next. No thread_local storage: see table_evaluator.
 struct alignas(64) workspace {
     workspace(pair_store &pairs, unsigned thread, const compiled_table &table)
-        : claim(pairs, thread), formulas(table) {}
+        : thread(thread), claim(pairs, thread), formulas(table) {}
 
+    const unsigned thread; // its index among the engine's threads, the drawing one's 0
     pair_claim claim;
     spill_pairs spill;
     table_evaluator formulas;
@@ -296,11 +297,16 @@ void wait_for_change(const std::atomic<std::size_t> &value, std::size_t seen) {
 }
 
 // Who reads the tree, and its renewal. A test reads the tree between enter() and leave(); once a
-// renewal is asked, no test enters, and the last one to leave renews the tree. Every operation is
-// sequentially consistent: a test that enters either counts as a reader when the renewing thread
-// looks, or sees the renewal asked and reads nothing.
+// renewal is asked, no test enters, and a thread that leaves while none reads renews the tree.
+// Each thread says that it reads in a flag on a cache line of its own, which no other thread
+// writes: a count of readers, changed by every test of every thread, had its line fetched from
+// the other core at each test. Every operation is sequentially consistent: a test that enters
+// either is seen reading by the thread that would renew, or sees the renewal asked and reads
+// nothing.
 class tree_gate {
   public:
+    explicit tree_gate(unsigned threads) : reading_(threads) {}
+
     void ask_renewal() {
         int expected = open;
         state_.compare_exchange_strong(expected, asked);
@@ -308,23 +314,25 @@ class tree_gate {
 
     // False while a renewal is asked or under way: the caller reads nothing of the tree then, and
     // may have renewed it itself.
-    template <typename Renew> bool enter(Renew renew) {
-        readers_.fetch_add(1);
+    template <typename Renew> bool enter(unsigned thread, Renew renew) {
+        reading_[thread].flag.store(true);
         if (state_.load() == open)
             return true;
-        leave(renew);
+        leave(thread, renew);
         return false;
     }
 
-    // A reader that entered before the renewal was asked may still be reading when the one that
-    // takes it up looks: the renewal is left to it, as it leaves.
-    template <typename Renew> void leave(Renew renew) {
-        if (readers_.fetch_sub(1) != 1)
+    // A thread that sees another still reading leaves the renewal to it, as it leaves; one that
+    // enters and finds the renewal asked takes it up too, as it leaves at once.
+    template <typename Renew> void leave(unsigned thread, Renew renew) {
+        reading_[thread].flag.store(false);
+        if (state_.load() != asked)
             return;
         int expected = asked;
         if (!state_.compare_exchange_strong(expected, renewing))
             return;
-        if (readers_.load() != 0) {
+        if (std::any_of(reading_.begin(), reading_.end(),
+                        [](const reader &r) { return r.flag.load(); })) {
             state_.store(asked);
             return;
         }
@@ -334,8 +342,11 @@ class tree_gate {
 
   private:
     enum : int { open, asked, renewing };
-    alignas(64) std::atomic<unsigned> readers_{0};
-    std::atomic<int> state_{open};
+    struct alignas(64) reader {
+        std::atomic<bool> flag{false};
+    };
+    std::vector<reader> reading_;
+    alignas(64) std::atomic<int> state_{open};
 };
 
 // What a box taken from the list comes to: its degree (paving_run::undecided for a box too small
@@ -388,7 +399,7 @@ class fast_engine {
           outcomes_(outcomes_first_bytes, outcome_part(tree_budget(inputs.options))),
           pairs_(store_budget(tree_pairs(0)), most_pairs_), run_(inputs), alone_(epsilon_),
           threads_(threads_of(inputs.options)),
-          window_(std::min<std::size_t>(4 * threads_, group_count / 2)) {
+          window_(std::min<std::size_t>(4 * threads_, group_count / 2)), gate_(threads_) {
         for (unsigned i = 0; i < threads_; ++i)
             workspaces_.push_back(std::make_unique<workspace>(pairs_, i, table_));
         // Telling the caller may throw too (out of memory): the helpers must not outlive this.
@@ -699,12 +710,12 @@ class fast_engine {
     // Leaves the tree's gate as the test leaves its scope, however it leaves it.
     class tree_reading {
       public:
-        explicit tree_reading(fast_engine &engine) : engine_(engine) {
+        tree_reading(fast_engine &engine, unsigned thread) : engine_(engine), thread_(thread) {
             spin_wait wait;
-            while (!engine_.gate_.enter(renewal{&engine_}))
+            while (!engine_.gate_.enter(thread_, renewal{&engine_}))
                 wait.once();
         }
-        ~tree_reading() { engine_.gate_.leave(renewal{&engine_}); }
+        ~tree_reading() { engine_.gate_.leave(thread_, renewal{&engine_}); }
         tree_reading(const tree_reading &) = delete;
         tree_reading &operator=(const tree_reading &) = delete;
 
@@ -714,10 +725,11 @@ class fast_engine {
             void operator()() const { engine->renew_tree(); }
         };
         fast_engine &engine_;
+        const unsigned thread_;
     };
 
     box_outcome tested(const box &a, workspace &w) {
-        const tree_reading reading(*this);
+        const tree_reading reading(*this, w.thread);
         box_outcome o;
         try {
             fp_fault_scope scope;
