@@ -1,16 +1,18 @@
 #!/bin/sh
 # Fine pavings: each example at epsilon 0.001 halved six times, timed with /usr/bin/time (wall
 # seconds and peak resident memory): the fast engine's cells the best of five command-line runs,
-# taken in five rounds over all the widths, the reference engine's one run, down to 6.25e-5,
-# where one run of it takes half a minute. Prints a Markdown table per example: time and peak
-# memory of both engines, the fast engine's growth per halving, the ratio and the boxes per
+# taken in five rounds over all the examples and widths, the reference engine's one run, down to
+# 6.25e-5, where one run of it takes half a minute. Prints a Markdown table per example: time and
+# peak memory of both engines, the fast engine's growth per halving, the ratio and the boxes per
 # colour; then, from 6.25e-5 down, the fast engine on one thread and on two (the best of five
-# runs each, taken in turn and in rounds over the widths), and its speed-up, beside what this
-# machine's cores give at that moment: two runs on one thread each at once, against one alone.
+# runs each, taken in turn and in rounds over the examples and widths), and its speed-up, beside
+# what this machine's cores give at that moment: two runs on one thread each at once, against one
+# alone, and a cache line's round trip between the two cores.
 # Usage: bench/run-fine.sh [BUILD_DIR] [THREADS]   (default: build, one thread per core)
 # RUNS=N sets the runs of each cell of the fast engine (five unless told): this virtual machine's
 # slow spells made the cores' own gain range from 1.64 to 3.13 within one run of the script, and
-# the best of three runs still fell on them.
+# the host moves its two cores between sharing a cache and not, which slows runs on two threads
+# by up to a quarter for a minute or more at a time.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -42,15 +44,17 @@ measure() {
         '{ printf "%.3f %.1f %s", ns / 1e9, $1 / 1024, colours }' time.txt
 }
 
-# The runs of the fast engine at every width of the example $1, into fast-EPSILON.txt: in rounds
-# over the widths, so that a slow spell of a shared machine falls on one run of several
-# widths rather than on every run of one, whose growth per halving it would make jump.
+# The runs of the fast engine at every width of every example, into fast-EXAMPLE-EPSILON.txt: in
+# rounds over the examples and widths, so that a slow spell of a shared machine falls on one run
+# of several cells rather than on every run of one, whose growth per halving it would make jump.
 measure_rounds() {
     rm -f fast-*.txt
     for run in $(seq "$runs"); do
-        for epsilon in $epsilons; do
-            measure "$1" "$epsilon" $(thread_option) >>"fast-$epsilon.txt"
-            echo >>"fast-$epsilon.txt"
+        for example in $examples; do
+            for epsilon in $epsilons; do
+                measure "$example" "$epsilon" $(thread_option) >>"fast-$example-$epsilon.txt"
+                echo >>"fast-$example-$epsilon.txt"
+            done
         done
     done
 }
@@ -71,26 +75,36 @@ thread_option() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
-# The runs on one thread and on two at each width of thread_widths for the example $1, as
-# "EPSILON THREADS SECONDS" lines into threads.txt: in rounds over the widths, the runs
-# on one thread and on two taken in turn, so that a slow spell of the machine falls on both alike
-# and on one run of several widths.
+# The runs on one thread and on two at each width of thread_widths for every example, as
+# "EXAMPLE EPSILON THREADS SECONDS ROUND_TRIP_NS" lines into threads.txt, the round trip measured
+# just before the run: in rounds over the examples and widths, the runs on one thread and on two
+# taken in turn, so that a slow spell of the machine falls on both alike and on one run of several
+# rows.
 measure_thread_rounds() {
     : >threads.txt
     for run in $(seq "$runs"); do
-        for epsilon in $thread_widths; do
-            for count in 1 2; do
-                echo "$epsilon $count $(measure "$1" "$epsilon" --threads $count | cut -d' ' -f1)" \
-                    >>threads.txt
+        for example in $examples; do
+            for epsilon in $thread_widths; do
+                for count in 1 2; do
+                    trip=$("$build/bench/bench_core_round_trip")
+                    seconds=$(measure "$example" "$epsilon" --threads $count | cut -d' ' -f1)
+                    echo "$example $epsilon $count $seconds $trip" >>threads.txt
+                done
             done
         done
     done
 }
 
-# "one two": the least wall time on one thread and on two at width $1 in threads.txt.
+# "one two trip low high": the least wall time on one thread and on two for the example $1 at
+# width $2 in threads.txt, the round trip before that run on two threads, and the least and most
+# round trips before the row's runs on two threads.
 best_of_each() {
-    awk -v e="$1" '$1 == e && (!($2 in best) || $3 < best[$2]) { best[$2] = $3 }
-                   END { print best[1], best[2] }' threads.txt
+    awk -v x="$1" -v e="$2" '$1 == x && $2 == e {
+            if (!($3 in best) || $4 < best[$3]) { best[$3] = $4; trip[$3] = $5 }
+            if ($3 == 2 && (low == "" || $5 < low)) low = $5
+            if ($3 == 2 && $5 > high) high = $5
+        }
+        END { print best[1], best[2], trip[2], low, high }' threads.txt
 }
 
 # The wall seconds of one run on one thread in folder $3, which it makes.
@@ -114,15 +128,17 @@ two_core_gain() {
     awk -v a="$3" -v b="$at_once" 'BEGIN { printf "%.2f", 2 * a / b }'
 }
 
-for example in start m ribbon; do
+examples="start m ribbon"
+measure_rounds
+measure_thread_rounds
+for example in $examples; do
     echo "### $example"
     echo
     echo "| epsilon | fast (s) | growth | fast peak (MB) | reference (s) | reference peak (MB) | ratio | boxes per colour |"
     echo "|---|---|---|---|---|---|---|---|"
-    measure_rounds "$example"
     previous=""
     for epsilon in $epsilons; do
-        set -- $(best_of "fast-$epsilon.txt")
+        set -- $(best_of "fast-$example-$epsilon.txt")
         fast=$1 fast_mb=$2 colours=$(echo "$3" | sed 's/_/ /g; s/,/, /g')
         growth=$(awk -v p="$previous" -v f="$fast" 'BEGIN { if (p == "") print "-"; else printf "%.2f", f / p }')
         previous=$fast
@@ -135,13 +151,12 @@ for example in start m ribbon; do
         echo "| $epsilon | $fast | $growth | $fast_mb | $reference | $reference_mb | $times | $colours |"
     done
     echo
-    echo "| epsilon | fast, 1 thread (s) | fast, 2 threads (s) | speed-up | two cores' gain |"
-    echo "|---|---|---|---|---|"
-    measure_thread_rounds "$example"
+    echo "| epsilon | fast, 1 thread (s) | fast, 2 threads (s) | speed-up | two cores' gain | round trip (ns) |"
+    echo "|---|---|---|---|---|---|"
     for epsilon in $thread_widths; do
-        set -- $(best_of_each "$epsilon")
-        one=$1 two=$2
-        echo "| $epsilon | $one | $two | $(ratio "$one" "$two") | $(two_core_gain "$example" "$epsilon" "$one") |"
+        set -- $(best_of_each "$example" "$epsilon")
+        one=$1 two=$2 trips="$3 ($4 to $5)"
+        echo "| $epsilon | $one | $two | $(ratio "$one" "$two") | $(two_core_gain "$example" "$epsilon" "$one") | $trips |"
     done
     echo
 done
