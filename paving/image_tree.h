@@ -181,8 +181,8 @@ class pair_store {
     // The first pair of the first run not yet taken under this budget, for owner, its blocks made;
     // the budget when every run is taken.
     std::size_t claim(unsigned owner);
-    // The same among the runs below run below that owner took last, the last first: below moves
-    // down to the run taken, or to 0.
+    // The same among the runs that owner took last, from run below - 1 down: below moves down to
+    // the run taken, or to 0.
     std::size_t claim_own(std::size_t &below, unsigned owner);
     // Takes run r for owner unless it was taken under this budget: false then.
     bool take(std::size_t r, unsigned owner);
