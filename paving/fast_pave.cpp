@@ -1,5 +1,6 @@
 #include "paving/image_tree.h"
 #include "paving/paving_run.h"
+#include "paving/prefetch.h"
 #include "paving/preimage.h"
 #include "paving/preimage_proof.h"
 #include "paving/region_clusters.h"
@@ -164,6 +165,10 @@ struct outcome_recall {
         w.found += k.known();
         return k;
     }
+    // Asks for what find(n, w) will read of the store, ahead of it.
+    void prefetch(const tree_node &n, const workspace &w) const {
+        store.prefetch(test_outcomes::key(n), w.rate);
+    }
     // The outcome of the last test, which raised nothing, into the store.
     void keep(known_test outcome, workspace &w) const {
         store.keep(w.own_key, outcome, w.rate, w.clock);
@@ -245,6 +250,12 @@ int half_count(const image_tree &tree, workspace &w, const box &half, const tree
     if (w.own == nullptr)
         return unknown_degree;
     const tree_node *own = w.own;
+    // The other half's test comes next, and its look in the store is a read of memory far from
+    // the core: it is started now, while this half is tested.
+    if (const node_pair *pair = parent.children.load(std::memory_order_acquire);
+        pair != nullptr && own == &pair->half[0]) {
+        recall.prefetch(pair->half[1], w);
+    }
     const fp_fault_scope forget;
     if (const known_test k = recall.find(*own, w); k.known()) {
         w.recalled = true;
@@ -668,11 +679,21 @@ class fast_engine {
             if (run_.stop_requested() || closing_.load(std::memory_order_relaxed))
                 return;
             settled_entry &e = claim.entries.emplace_back();
+            prefetch_entries_ahead(claim.entries);
             if (std::exception_ptr error = settle_next_of(group, e, w))
                 claim.error = error;
             if (e.failed || e.faults != 0)
                 return;
         }
+    }
+
+    // The entries of a claim were last read by the drawing thread, or written by another: the
+    // lines of those settled soon are asked for in writing now, so that settling them does not
+    // wait for the other core to give them up.
+    static void prefetch_entries_ahead(const std::vector<settled_entry> &entries) {
+        constexpr std::size_t ahead = 4;
+        if (entries.size() + ahead < entries.capacity())
+            prefetch_for_writing(entries.data() + entries.size() + ahead);
     }
 
     // Takes the next entry of list into e, with its outcome, and queues the halves of a box of

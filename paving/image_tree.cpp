@@ -1,5 +1,7 @@
 #include "paving/image_tree.h"
 
+#include "paving/prefetch.h"
+
 #include "interval/fp_fault.h"
 
 #include <algorithm>
@@ -300,6 +302,16 @@ node_pair *pair_claim::allocate() {
         end_ = std::min(next_ + pair_store::claim_pairs, store_.budget_);
         if (next_ == end_)
             return nullptr;
+    }
+    // The pairs a run gives were last read by every thread's walks before the tree's renewal: the
+    // lines of a pair given soon are asked for in writing now, so that filling it does not wait
+    // for the other cores to give them up.
+    if (next_ + prefetched_ahead < end_) {
+        const char *ahead =
+            reinterpret_cast<const char *>(store_.pair_at(next_ + prefetched_ahead));
+        for (std::size_t b = 0; b < sizeof(node_pair); b += 64)
+            prefetch_for_writing(ahead + b);
+        prefetch_for_writing(ahead + sizeof(node_pair) - 1);
     }
     return std::construct_at(store_.pair_at(next_++));
 }

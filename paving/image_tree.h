@@ -227,6 +227,7 @@ class pair_claim {
     }
 
   private:
+    static constexpr std::size_t prefetched_ahead = 2;
     pair_store &store_;
     const unsigned owner_;
     std::size_t next_ = 0, end_ = 0;

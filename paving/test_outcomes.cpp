@@ -1,5 +1,7 @@
 #include "paving/test_outcomes.h"
 
+#include "paving/prefetch.h"
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -118,7 +120,19 @@ known_test test_outcomes::find(const key &k, recall_rate &rate) const {
     for (std::size_t w = 0; w < ways && !found.known(); ++w)
         found = read(set[w], k);
     rate.count(k.hash_, found.known());
+    // The test's outcome will most likely go to this set's oldest slot, whose line the other
+    // cores may hold: it is asked for in writing now, and comes while the test runs.
+    if (!found.known())
+        prefetch_for_writing(&oldest_or_empty(set));
     return found;
+}
+
+void test_outcomes::prefetch(const key &k, const recall_rate &rate) const {
+    if (slots_ == nullptr || !rate.asks(k.hash_))
+        return;
+    const slot *set = &slots_[set_of(k.hash_, count_)];
+    for (std::size_t w = 0; w < ways; ++w)
+        __builtin_prefetch(&set[w]);
 }
 
 known_test test_outcomes::read(slot &s, const key &k) {

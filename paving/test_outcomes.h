@@ -87,6 +87,8 @@ class test_outcomes {
 
     // The outcome kept for a test of k, or unknown.
     known_test find(const key &k, recall_rate &rate) const;
+    // Asks for the slots find(k, rate) would read, ahead of it.
+    void prefetch(const key &k, const recall_rate &rate) const;
     // Keeps the outcome of a test of k that raised nothing, at the time clock gives; false when
     // the rate leaves it out, or the slot is being written.
     bool keep(const key &k, known_test outcome, const recall_rate &rate, keep_clock &clock);
