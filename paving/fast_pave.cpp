@@ -679,21 +679,11 @@ class fast_engine {
             if (run_.stop_requested() || closing_.load(std::memory_order_relaxed))
                 return;
             settled_entry &e = claim.entries.emplace_back();
-            prefetch_entries_ahead(claim.entries);
             if (std::exception_ptr error = settle_next_of(group, e, w))
                 claim.error = error;
             if (e.failed || e.faults != 0)
                 return;
         }
-    }
-
-    // The entries of a claim were last read by the drawing thread, or written by another: the
-    // lines of those settled soon are asked for in writing now, so that settling them does not
-    // wait for the other core to give them up.
-    static void prefetch_entries_ahead(const std::vector<settled_entry> &entries) {
-        constexpr std::size_t ahead = 4;
-        if (entries.size() + ahead < entries.capacity())
-            prefetch_for_writing(entries.data() + entries.size() + ahead);
     }
 
     // Takes the next entry of list into e, with its outcome, and queues the halves of a box of
