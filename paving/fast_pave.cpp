@@ -408,8 +408,8 @@ class fast_engine {
           table_(inputs.formulas.table(), inputs.formulas.rounding),
           tree_(inputs.domain, table_evaluator(table_)),
           outcomes_(outcomes_first_bytes, outcome_part(tree_budget(inputs.options))),
-          pairs_(store_budget(tree_pairs(0)), most_pairs_), run_(inputs), alone_(epsilon_),
-          threads_(threads_of(inputs.options)),
+          pairs_(store_budget(tree_pairs(0), outcomes_.bytes()), most_pairs_), run_(inputs),
+          alone_(epsilon_), threads_(threads_of(inputs.options)),
           window_(std::min<std::size_t>(4 * threads_, group_count / 2)), gate_(threads_) {
         for (unsigned i = 0; i < threads_; ++i)
             workspaces_.push_back(std::make_unique<workspace>(pairs_, i, table_));
@@ -850,11 +850,14 @@ class fast_engine {
         std::size_t found = 0;
         for (const std::unique_ptr<workspace> &w : workspaces_)
             found += std::exchange(w->found, 0);
-        // Growing moves what the store holds: only to twice its size or more.
+        // Growing moves what the store holds: only to twice its size or more. The pages of the
+        // pairs past their new budget go back to the system before the store maps its new slots,
+        // which would otherwise be the run's peak of memory at a coarse width.
         const std::size_t part = outcome_part(pairs * kept_pair_bytes);
-        if (found >= found_to_grow && part >= 2 * outcomes_.bytes())
+        const bool grows = found >= found_to_grow && part >= 2 * outcomes_.bytes();
+        pairs_.reset(store_budget(pairs, grows ? outcomes_.grown_bytes(part) : outcomes_.bytes()));
+        if (grows)
             outcomes_.grow(part);
-        pairs_.reset(store_budget(pairs));
         for (const std::unique_ptr<workspace> &w : workspaces_)
             w->claim.drop();
     }
@@ -867,9 +870,10 @@ class fast_engine {
         return std::min(std::max(list_bytes / kept_pair_bytes, floor), most_pairs_);
     }
 
-    // The store of pairs' budget, of the tree's pairs: those the store of outcomes leaves.
-    std::size_t store_budget(std::size_t pairs) const {
-        const std::size_t outcome_pairs = outcomes_.bytes() / kept_pair_bytes;
+    // The store of pairs' budget, of the tree's pairs: those a store of outcomes of outcome_bytes
+    // leaves.
+    std::size_t store_budget(std::size_t pairs, std::size_t outcome_bytes) const {
+        const std::size_t outcome_pairs = outcome_bytes / kept_pair_bytes;
         return pairs - std::min(outcome_pairs, outcome_part(pairs));
     }
 };

@@ -60,6 +60,13 @@ test_outcomes::~test_outcomes() {
 
 std::size_t test_outcomes::bytes() const { return slots_ != nullptr ? count_ * sizeof(slot) : 0; }
 
+std::size_t test_outcomes::grown_bytes(std::size_t bytes) const {
+    if (slots_ == nullptr)
+        return 0;
+    return std::max(std::min(slots_in(bytes, sizeof(slot), ways), reserved_), count_) *
+           sizeof(slot);
+}
+
 // Maps the pages of the slots from first to end at once, as a growth is about to write them: the
 // growth runs while every other thread waits, and taking a fault per page there cost two to four
 // times as long. Where the system cannot, the pages are mapped as they are written.
@@ -78,7 +85,7 @@ void test_outcomes::map_slots([[maybe_unused]] std::size_t first,
 // from already, but for what stayed there; where more than a set's slots come to one, the oldest
 // go.
 void test_outcomes::grow(std::size_t bytes) {
-    const std::size_t count = std::min(slots_in(bytes, sizeof(slot), ways), reserved_);
+    const std::size_t count = grown_bytes(bytes) / sizeof(slot);
     if (count <= count_)
         return;
     map_slots(count_, count);

@@ -71,6 +71,8 @@ class test_outcomes {
     // Uses bytes (in whole slots, within the reservation), keeping what the store holds but where
     // two outcomes come to one slot. Nothing may read or write the store meanwhile.
     void grow(std::size_t bytes);
+    // What bytes() would come to after grow(bytes).
+    std::size_t grown_bytes(std::size_t bytes) const;
 
     // What a test over a node reads of its image, and its width, with their hash.
     class key {

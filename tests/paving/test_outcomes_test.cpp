@@ -134,12 +134,19 @@ TEST(TestOutcomes, GrowingKeepsWhatItHolds) {
         recalled(i);
 }
 
-// A store grows within what it reserved.
-TEST(TestOutcomes, GrowsNoFurtherThanItsReservation) {
+// A store grows within what it reserved, in whole sets, never shrinks, and to the size
+// grown_bytes tells beforehand: the tree gives the store's new bytes back before it grows.
+TEST(TestOutcomes, GrowsWithinItsReservationToTheSizeForetold) {
     test_outcomes store(4 << 10, 100 << 10);
     EXPECT_EQ(store.most_bytes(), std::size_t{100} << 10);
-    store.grow(1 << 20);
-    EXPECT_EQ(store.bytes(), std::size_t{100} << 10);
+    const struct {
+        std::size_t asked, bytes;
+    } growths[] = {{1 << 10, 4 << 10}, {10000, 9984}, {1 << 20, 100 << 10}, {64 << 10, 100 << 10}};
+    for (const auto &g : growths) {
+        EXPECT_EQ(store.grown_bytes(g.asked), g.bytes) << g.asked;
+        store.grow(g.asked);
+        EXPECT_EQ(store.bytes(), g.bytes) << g.asked;
+    }
 }
 
 // Hashes whose four low bits are 0 are the sample.
